@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Pelinor {
+
+// The command line: `pelinor run ROM [options]` and the help texts.
+class CommandLine {
+ public:
+  static int Main(int argc, char** argv);
+};
+
+}  // namespace Pelinor

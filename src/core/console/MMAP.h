@@ -1,0 +1,56 @@
+#pragma once
+#include "util/Bytes.h"
+
+namespace KIROCore {
+class BinaryWriter;
+class BinaryReader;
+}  // namespace KIROCore
+
+namespace NesCore {
+
+class NES;
+
+// The processor's view above internal RAM: register decoding, joypad ports and the
+// cartridge banks. By itself it is mapper 0; the other mappers derive from it.
+class MMAP {
+ public:
+  explicit MMAP(NES* aNes) : nes(aNes) {}
+  virtual ~MMAP() = default;
+
+  virtual void reset();
+  virtual void write(int address, int value);
+  virtual void writelow(int address, int value);
+  virtual int load(int address);
+  virtual int regLoad(int address);
+  virtual void regWrite(int address, int value);
+  virtual int joy1Read();
+  virtual int joy2Read();
+  virtual void loadROM();
+  virtual void loadPRGROM();
+  virtual void loadCHRROM();
+  virtual void loadBatteryRam();
+  virtual void loadRomBank(int bank, int address);
+  virtual void loadVromBank(int bank, int address);
+  virtual void load32kRomBank(int bank, int address);
+  virtual void load8kVromBank(int bank4kStart, int address);
+  virtual void load1kVromBank(int bank1k, int address);
+  virtual void load2kVromBank(int bank2k, int address);
+  virtual void load8kRomBank(int bank8k, int address);
+  virtual void clockIrqCounter();
+  virtual void latchAccess(int address);
+  virtual KIROCore::Bytes ToBytes();
+  virtual bool FromBytes(const KIROCore::Bytes& aData);
+  // Per-mapper snapshot hooks; empty here.
+  virtual void Save(KIROCore::BinaryWriter& aSaveStream);
+  virtual void Load(KIROCore::BinaryReader& aLoadStream);
+
+  NES* nes;
+  int joy1StrobeState = 0;
+  int joy2StrobeState = 0;
+  int joypadLastWrite = 0;
+  bool zapperFired = false;
+  int zapperX = 0;
+  int zapperY = 0;
+};
+
+}  // namespace NesCore

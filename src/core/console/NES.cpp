@@ -1,0 +1,158 @@
+#include "core/console/NES.h"
+
+#include "core/audio/PAPU.h"
+#include "core/console/CPU.h"
+#include "core/console/MMAP.h"
+#include "core/console/ROM.h"
+#include "core/video/PPU.h"
+#include "game/GameButton.h"
+#include "util/GameSetting.h"
+#include "util/SaveUtils.h"
+
+namespace NesCore {
+
+using GameCore::GameDef;
+
+namespace {
+// A game identifier is a file name inside the games folder; anything that could
+// lead the path elsewhere is refused.
+bool isPlainFileName(const std::string& aName) {
+  return !aName.empty() && aName != "." && aName != ".." && aName.find('/') == std::string::npos &&
+         aName.find('\\') == std::string::npos && aName.find('\0') == std::string::npos;
+}
+}  // namespace
+
+NES::NES(GameCore::OPTS otherOpts) : IKIROGame(otherOpts), ui(otherOpts), opts(otherOpts) {
+  GameDef::SCREEN_W = 256;
+  GameDef::SCREEN_H = 240;
+  GameDef::SCAN_LENGTH = GameDef::SCREEN_W * GameDef::SCREEN_H;
+  GameDef::GAME_EXT = {".nes"};
+  cpu = std::make_unique<CPU>(this);
+  ppu = std::make_unique<PPU>(this);
+  papu = std::make_unique<PAPU>(this);
+  if (opts.onStatusUpdate) opts.onStatusUpdate("Ready to load a ROM.");
+}
+
+NES::~NES() = default;
+
+void NES::reset() {
+  isCrash = false;
+  if (mmap) mmap->reset();
+  cpu->reset();
+  ppu->reset();
+  papu->reset();
+}
+
+void NES::loadROM(const std::string& aRomId) {
+  std::optional<KIROCore::Bytes> bytes;
+  if (_romId != aRomId) {
+    _romId = aRomId;
+    if (isPlainFileName(aRomId)) bytes = KIROCore::SaveUtils::LoadFile(GameCore::GameSetting::GetRomPath(aRomId));
+  }
+  if (bytes) loadROMData(*bytes);
+  if (!rom || !mmap) isCrash = true;
+}
+
+void NES::loadROMData(const KIROCore::Bytes& data) {
+  romData = data;
+  rom = std::make_unique<ROM>(this);
+  rom->load(data);
+  mmap = rom->createMapper();
+  reset();
+  mmap->loadROM();
+  int m;
+  if (rom->fourScreen)
+    m = ROM::FOURSCREEN_MIRRORING;
+  else if (rom->mirroring == 0)
+    m = ROM::HORIZONTAL_MIRRORING;
+  else
+    m = ROM::VERTICAL_MIRRORING;
+  ppu->setMirroring(m);
+}
+
+void NES::reloadROM(bool aForce) {
+  if (!_romId) return;
+  const std::string previous = *_romId;
+  if (aForce) _romId.reset();
+  loadROM(previous);
+}
+
+void NES::frame(bool aIsSkip) {
+  PPU& p = *ppu;
+  CPU& c = *cpu;
+  PAPU& a = *papu;
+  p.startFrame();
+  do {
+    int budget;
+    if (c.cyclesToHalt == 0) {
+      const int cycles = c.emulate();
+      a.clockFrameCounter(cycles);
+      budget = 3 * cycles;
+    } else if (c.cyclesToHalt > 8) {
+      a.clockFrameCounter(8);
+      c.cyclesToHalt -= 8;
+      budget = 24;
+    } else {
+      a.clockFrameCounter(c.cyclesToHalt);
+      budget = 3 * c.cyclesToHalt;
+      c.cyclesToHalt = 0;
+    }
+    for (; budget > 0; budget--) {
+      if (p.curX == p.spr0HitX && p.f_spVisibility == 1 && p.scanline - 21 == p.spr0HitY)
+        p.setStatusFlag(PPU::STATUS_SPRITE0HIT, true);
+      if (p.requestEndFrame) {
+        p.nmiCounter--;
+        if (p.nmiCounter == 0) {
+          p.requestEndFrame = false;
+          p.startVBlank(false);
+          return;
+        }
+      }
+      p.curX++;
+      if (p.curX == 341) {
+        p.curX = 0;
+        p.endScanline();
+      }
+    }
+  } while (!isCrash);
+}
+
+int NES::MapGUIKey(int aButon) {
+  switch (aButon) {
+    case GameCore::Up: return CONTROLLER::BUTTON_UP;
+    case GameCore::Down: return CONTROLLER::BUTTON_DOWN;
+    case GameCore::Left: return CONTROLLER::BUTTON_LEFT;
+    case GameCore::Right: return CONTROLLER::BUTTON_RIGHT;
+    case GameCore::ActionA: return CONTROLLER::BUTTON_A;
+    case GameCore::ActionB: return CONTROLLER::BUTTON_B;
+    case GameCore::Start: return CONTROLLER::BUTTON_START;
+    case GameCore::Select: return CONTROLLER::BUTTON_SELECT;
+    default: return -1;
+  }
+}
+
+void NES::buttonDown(int controller, int button) {
+  if (controller < 0 || controller > 1) return;
+  controllers[controller].buttonDown(MapGUIKey(button));
+}
+
+void NES::buttonUp(int controller, int button) {
+  if (controller < 0 || controller > 1) return;
+  controllers[controller].buttonUp(MapGUIKey(button));
+}
+
+void NES::zapperMove(int x, int y) {
+  if (!mmap) return;
+  mmap->zapperX = x;
+  mmap->zapperY = y;
+}
+
+void NES::zapperFireDown() {
+  if (mmap) mmap->zapperFired = true;
+}
+
+void NES::zapperFireUp() {
+  if (mmap) mmap->zapperFired = false;
+}
+
+}  // namespace NesCore

@@ -1,0 +1,57 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/console/CONTROLLER.h"
+#include "core/console/UI.h"
+#include "game/IKIROGame.h"
+#include "util/Bytes.h"
+
+namespace NesCore {
+
+class CPU;
+class PPU;
+class PAPU;
+class MMAP;
+class ROM;
+
+// The whole console: owns its chips, runs one video frame per call of frame().
+class NES : public GameCore::IKIROGame {
+ public:
+  explicit NES(GameCore::OPTS otherOpts);
+  ~NES() override;
+
+  void reset();
+  void loadROM(const std::string& aRomId) override;
+  // Parses an iNES image and starts it from power-on; errors propagate to the caller.
+  void loadROMData(const KIROCore::Bytes& romData);
+  void reloadROM(bool aForce);
+
+  void frame(bool aIsSkip) override;
+
+  static int MapGUIKey(int aButon);
+  void buttonDown(int controller, int button) override;
+  void buttonUp(int controller, int button) override;
+
+  void zapperMove(int x, int y);
+  void zapperFireDown();
+  void zapperFireUp();
+
+  KIROCore::Bytes ToBytes() override;
+  bool FromBytes(const KIROCore::Bytes& aData) override;
+
+  std::optional<std::string> _romId;
+  UI ui;
+  GameCore::OPTS opts;
+  std::unique_ptr<CPU> cpu;
+  std::unique_ptr<PAPU> papu;
+  std::unique_ptr<PPU> ppu;
+  std::unique_ptr<MMAP> mmap;
+  std::unique_ptr<ROM> rom;
+  std::array<CONTROLLER, 2> controllers;
+  KIROCore::Bytes romData;
+};
+
+}  // namespace NesCore

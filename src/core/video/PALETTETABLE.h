@@ -1,0 +1,25 @@
+#pragma once
+#include <array>
+
+#include "util/Bytes.h"
+
+namespace NesCore {
+
+// The 64 console colours (24-bit, red in the low byte) with the eight emphasis variants.
+class PALETTETABLE {
+ public:
+  PALETTETABLE();
+  void loadNTSCPalette();
+  void makeTables();
+  void setEmphasis(int emph);
+  int getEntry(int yiq) const { return curTable[yiq]; }
+
+  KIROCore::Bytes ToBytes();
+  bool FromBytes(const KIROCore::Bytes& aData);
+
+  std::array<int, 64> curTable{};
+  std::array<std::array<int, 64>, 8> emphTable{};
+  int currentEmph = -1;
+};
+
+}  // namespace NesCore

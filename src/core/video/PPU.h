@@ -1,0 +1,131 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/video/NAMETABLE.h"
+#include "core/video/PALETTETABLE.h"
+#include "core/video/TILE.h"
+#include "util/Bytes.h"
+
+namespace NesCore {
+
+class NES;
+
+// The picture unit: registers, video memory with its mirrors, scanline timing and
+// whole-line rendering. The frame loop reads and writes the timing fields directly.
+class PPU {
+ public:
+  static constexpr int STATUS_VRAMWRITE = 4;
+  static constexpr int STATUS_SLSPRITECOUNT = 5;
+  static constexpr int STATUS_SPRITE0HIT = 6;
+  static constexpr int STATUS_VBLANK = 7;
+
+  explicit PPU(NES* aOtherNes);
+
+  void reset();
+  void setMirroring(int mirroring);
+  void defineMirrorRegion(int fromStart, int toStart, int size);
+
+  void updateControlReg1(int value);
+  void updateControlReg2(int value);
+  void setStatusFlag(int flag, bool value);
+  int readStatusRegister();
+  void writeSRAMAddress(int address);
+  int sramLoad();
+  void sramWrite(int value);
+  void sramDMA(int value);
+  void spriteRamWriteUpdate(int address, int value);
+  void scrollWrite(int value);
+  void writeVRAMAddress(int address);
+  int vramLoad();
+  void vramWrite(int value);
+  int mirroredLoad(int address);
+  void mirroredWrite(int address, int value);
+  void writeMem(int address, int value);
+  void regsToAddress();
+  void cntsToAddress();
+  void regsFromAddress();
+  void cntsFromAddress();
+  void patternWrite(int address, int value);
+  void nameTableWrite(int index, int address, int value);
+  void attribTableWrite(int index, int address, int value);
+  void updatePalettes();
+
+  void startFrame();
+  void endScanline();
+  void startVBlank(bool aIsSkip);
+  void triggerRendering();
+  void renderFramePartially(int startScan, int scanCount);
+  void renderBgScanline(bool isBgbuffer, int scan);
+  void renderSpritesPartially(int startscan, int scancount, int bgPri);
+  bool checkSprite0(int scan);
+  void endFrame();
+  bool isPixelWhite(int x, int y);
+
+  KIROCore::Bytes ToBytes();
+  bool FromBytes(const KIROCore::Bytes& aData);
+
+  NES* nes;
+  std::vector<int> vramMem;
+  std::vector<int> spriteMem;
+  int vramAddress = 0;
+  int vramTmpAddress = 0;
+  int vramBufferedReadValue = 0;
+  bool firstWrite = true;
+  int sramAddress = 0;
+  int currentMirroring = -1;
+  bool requestEndFrame = false;
+  bool nmiOk = false;
+  bool dummyCycleToggle = false;
+  bool validTileData = false;
+  int nmiCounter = 0;
+  bool scanlineAlreadyRendered = false;
+  int f_nmiOnVblank = 0;
+  int f_spriteSize = 0;
+  int f_bgPatternTable = 0;
+  int f_spPatternTable = 0;
+  int f_addrInc = 0;
+  int f_nTblAddress = 0;
+  int f_color = 0;
+  int f_spVisibility = 0;
+  int f_bgVisibility = 0;
+  int f_spClipping = 0;
+  int f_bgClipping = 0;
+  int f_dispType = 0;
+  int cntFV = 0, cntV = 0, cntH = 0, cntVT = 0, cntHT = 0;
+  int regFV = 0, regV = 0, regH = 0, regVT = 0, regHT = 0;
+  int regFH = 0;
+  int regS = 0;
+  int curNt = 0;
+  std::array<int, 32> attrib{};
+  std::vector<uint32_t> buffer;
+  std::vector<uint32_t> bgbuffer;
+  std::vector<uint16_t> pixrendered;
+  std::vector<uint16_t> pixrenderedCache;
+  std::array<TILE*, 32> scantile{};
+  int scanline = 0;
+  int lastRenderedScanline = -1;
+  int curX = 0;
+  std::array<int, 64> sprX{}, sprY{}, sprTile{}, sprCol{};
+  std::array<bool, 64> vertFlip{}, horiFlip{}, bgPriority{};
+  int spr0HitX = 0;
+  int spr0HitY = 0;
+  bool hitSpr0 = false;
+  std::array<int, 16> sprPalette{};
+  std::array<int, 16> imgPalette{};
+  // Pattern tiles for picture addresses 0x0000-0x1FFF; entries may be the cartridge's
+  // tiles, shared so that a tile stays alive while any table still refers to it.
+  std::array<std::shared_ptr<TILE>, 512> ptTile{};
+  std::array<int, 4> ntable1{};
+  std::vector<NAMETABLE> nameTable;
+  std::vector<uint16_t> vramMirrorTable;
+  std::vector<uint16_t> vramMirrorTableCache;
+  PALETTETABLE palTable;
+  std::array<uint32_t, 256> startFrameLine{};
+  bool showSpr0Hit = false;
+  bool clipToTvSize = true;
+};
+
+}  // namespace NesCore

@@ -1,0 +1,33 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "util/Bytes.h"
+
+namespace NesCore {
+
+// One 8x8 pattern tile: 64 colour indices 0-3, decoded from the two bit planes.
+class TILE {
+ public:
+  // The next identifier to hand out; the cartridge loader sets it to 0.
+  static int ID_COUNTER;
+
+  TILE();
+
+  void setScanline(int sline, int b1, int b2, bool isUpdated);
+  // Draws the tile as a sprite into a frame buffer with its priority record.
+  void render(uint32_t* buffer, int srcx1, int srcy1, int srcx2, int srcy2, int dx, int dy, int palAdd,
+              const int* palette, bool flipHorizontal, bool flipVertical, int pri, uint16_t* priTable) const;
+  bool isTransparent(int x, int y) const { return pix[y * 8 + x] == 0; }
+  void CopyFrom(const TILE& aOther);
+
+  KIROCore::Bytes ToBytes();
+  bool FromBytes(const KIROCore::Bytes& aData);
+
+  int Id;
+  bool isOriginal = true;
+  std::array<int, 64> pix{};
+  std::array<bool, 8> opaque{};
+};
+
+}  // namespace NesCore

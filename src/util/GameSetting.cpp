@@ -1,0 +1,32 @@
+#include "util/GameSetting.h"
+
+#include <utility>
+
+#include "util/VessaSetting.h"
+
+using VessaCore::VessaSetting;
+
+namespace GameCore {
+
+std::optional<std::string> GameSetting::_romRootOverride;
+
+std::string GameSetting::GetRomRoot() {
+  if (_romRootOverride) return *_romRootOverride;
+  return VessaSetting::DataPathWithSeparator() + "roms";
+}
+std::string GameSetting::GetRomPath(const std::string& aRomName) {
+  return GetRomRoot() + VessaSetting::Separator() + aRomName;
+}
+std::string GameSetting::GetDataRoot() { return VessaSetting::DataPathWithSeparator() + "data"; }
+std::string GameSetting::GetDataPath(const std::string& aDataName) {
+  return GetDataRoot() + VessaSetting::Separator() + aDataName;
+}
+std::string GameSetting::GetSaveRoot() { return VessaSetting::DataPath(); }
+std::string GameSetting::GetSavePath(const std::string& aSaveName) {
+  return GetSaveRoot() + VessaSetting::Separator() + aSaveName;
+}
+void GameSetting::SetRomRootOverride(std::optional<std::string> aFolder) {
+  _romRootOverride = std::move(aFolder);
+}
+
+}  // namespace GameCore

@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace GameCore {
+
+// Every path of the data folder.
+class GameSetting {
+ public:
+  static std::string GetRomRoot();
+  static std::string GetRomPath(const std::string& aRomName);
+  static std::string GetDataRoot();
+  static std::string GetDataPath(const std::string& aDataName);
+  static std::string GetSaveRoot();
+  static std::string GetSavePath(const std::string& aSaveName);
+
+  // The headless runner plays a cartridge from its own folder instead of "roms".
+  static void SetRomRootOverride(std::optional<std::string> aFolder);
+
+ private:
+  static std::optional<std::string> _romRootOverride;
+};
+
+}  // namespace GameCore
