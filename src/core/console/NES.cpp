@@ -78,6 +78,11 @@ void NES::reloadROM(bool aForce) {
 }
 
 void NES::frame(bool aIsSkip) {
+  // Without a cartridge there is nothing to run.
+  if (!mmap) {
+    isCrash = true;
+    return;
+  }
   PPU& p = *ppu;
   CPU& c = *cpu;
   PAPU& a = *papu;
