@@ -1,0 +1,65 @@
+// Runs the built program and checks its exit codes and messages.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Outcome {
+  int code;
+  std::string out;
+};
+
+Outcome run(const std::string& args) {
+  const std::string cmd = std::string(PELINOR_BINARY_DIR) + "/pelinor " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+  const int status = pclose(p);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string tempFile(const std::string& name, const std::string& content) {
+  const auto p = std::filesystem::temp_directory_path() / name;
+  std::ofstream(p, std::ios::binary) << content;
+  return p.string();
+}
+
+}  // namespace
+
+TEST(CommandLine, UsageAndLoadErrors) {
+  const std::string junk = tempFile("pelinor-junk.nes", "this is no cartridge at all");
+  const std::string mapper9 = tempFile("pelinor-mmc2.nes", std::string("NES\x1a\x01\x01\x90\x00", 8) + std::string(8, '\0'));
+  struct Case {
+    std::string args;
+    int code;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"", 64, "usage: pelinor run ROM"},
+      {"--help", 0, "usage: pelinor run ROM"},
+      {"run --help", 0, "--frames N"},
+      {"frobnicate", 64, "unknown command"},
+      {"run", 64, "no cartridge given"},
+      {"run a.nes --frames", 64, "--frames needs a number"},
+      {"run a.nes --frames -3", 64, "--frames needs a number"},
+      {"run a.nes --start-pc XYZ", 64, "hexadecimal"},
+      {"run a.nes --press 10:jump", 64, "unknown button 'jump'"},
+      {"run a.nes --bogus", 64, "unknown option '--bogus'"},
+      {"run /nonexistent/a.nes", 1, "cannot read"},
+      {"run " + junk, 1, "Not a valid NES ROM."},
+      {"run " + mapper9, 1, "This ROM uses a mapper not supported by Pelinor: Nintendo MMC2(9)"},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = run(c.args);
+    EXPECT_EQ(o.code, c.code) << c.args << "\n" << o.out;
+    EXPECT_NE(o.out.find(c.says), std::string::npos) << c.args << "\n" << o.out;
+  }
+}

@@ -1,0 +1,222 @@
+#include "core/console/NES.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/console/CPU.h"
+#include "core/console/CartridgeBuilder.h"
+#include "core/console/MMAP.h"
+#include "core/console/ROM.h"
+#include "core/video/PPU.h"
+#include "game/GameButton.h"
+#include "util/GameSetting.h"
+#include "util/SaveUtils.h"
+
+using NesCore::CONTROLLER;
+using NesCore::NES;
+
+namespace {
+
+GameCore::OPTS quietOpts() {
+  GameCore::OPTS o;
+  o.onFrame = [](const uint32_t*) {};
+  return o;
+}
+
+// A games folder of its own for each test.
+class GamesFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("pelinor-nes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+    GameCore::GameSetting::SetRomRootOverride(dir.string());
+  }
+  void TearDown() override {
+    GameCore::GameSetting::SetRomRootOverride(std::nullopt);
+    std::filesystem::remove_all(dir);
+  }
+  void put(const std::string& name, const KIROCore::Bytes& data) {
+    ASSERT_TRUE(KIROCore::SaveUtils::SaveFile(data, (dir / name).string(), true));
+  }
+  std::filesystem::path dir;
+};
+
+KIROCore::Bytes nopCartridge() {
+  PelinorTest::CartridgeBuilder cart;
+  cart.prg.assign(16384, 0xEA);  // NOP everywhere
+  return cart.build();
+}
+
+}  // namespace
+
+TEST(NES, StatusTextAtConstruction) {
+  std::vector<std::string> texts;
+  GameCore::OPTS o;
+  o.onStatusUpdate = [&](const std::string& s) { texts.push_back(s); };
+  NES nes(o);
+  EXPECT_EQ(texts, std::vector<std::string>{"Ready to load a ROM."});
+  EXPECT_EQ(nes.frameRate, 25);
+  NES quiet(GameCore::OPTS{});  // an unset status callback is skipped
+  EXPECT_FALSE(quiet.isCrash);
+}
+
+TEST(NES, GameButtonsMapToJoypadCodes) {
+  const int expected[16] = {-1, CONTROLLER::BUTTON_UP, CONTROLLER::BUTTON_DOWN, CONTROLLER::BUTTON_LEFT,
+                            CONTROLLER::BUTTON_RIGHT, CONTROLLER::BUTTON_A, CONTROLLER::BUTTON_B, -1, -1, -1, -1,
+                            CONTROLLER::BUTTON_START, CONTROLLER::BUTTON_SELECT, -1, -1, -1};
+  for (int b = 0; b < 16; b++) EXPECT_EQ(NES::MapGUIKey(b), expected[b]) << b;
+  EXPECT_EQ(NES::MapGUIKey(99), -1);
+  EXPECT_EQ(NES::MapGUIKey(-5), -1);
+}
+
+TEST(NES, ButtonsReachTheirJoypad) {
+  NES nes(quietOpts());
+  nes.buttonDown(0, GameCore::ActionAA);  // combined buttons are the play screen's business
+  for (int i = 0; i < 8; i++) EXPECT_EQ(nes.controllers[0].read(i), CONTROLLER::RELEASED);
+  nes.buttonDown(1, GameCore::Start);
+  EXPECT_EQ(nes.controllers[1].read(CONTROLLER::BUTTON_START), CONTROLLER::PRESSED);
+  EXPECT_EQ(nes.controllers[0].read(CONTROLLER::BUTTON_START), CONTROLLER::RELEASED);
+  nes.buttonUp(1, GameCore::Start);
+  EXPECT_EQ(nes.controllers[1].read(CONTROLLER::BUTTON_START), CONTROLLER::RELEASED);
+  nes.buttonDown(2, GameCore::Start);  // no third joypad: ignored
+  nes.buttonDown(-1, GameCore::Start);
+}
+
+TEST(NES, FrameWithoutCartridgeMarksCrash) {
+  NES nes(quietOpts());
+  nes.frame(false);
+  EXPECT_TRUE(nes.isCrash);
+}
+
+// With the crash flag already set, frame() runs exactly one pass: one instruction or
+// one chunk of at most 8 halted cycles, with three dots per cycle.
+TEST(NES, CrashedFrameRunsOnePass) {
+  struct Case {
+    int halt;
+    int haltAfter;
+    int dots;
+  };
+  const Case cases[] = {
+      {513, 505, 24},
+      {9, 1, 24},
+      {8, 0, 24},
+      {5, 0, 15},
+      {1, 0, 3},
+  };
+  for (const Case& c : cases) {
+    NES nes(quietOpts());
+    nes.loadROMData(nopCartridge());
+    nes.cpu->cyclesToHalt = c.halt;
+    nes.isCrash = true;
+    const int x0 = nes.ppu->curX;
+    nes.frame(false);
+    EXPECT_EQ(nes.cpu->cyclesToHalt, c.haltAfter) << c.halt;
+    EXPECT_EQ(nes.ppu->curX, x0 + c.dots) << c.halt;
+  }
+}
+
+TEST(NES, SpriteDmaIsWorkedOffInChunks) {
+  NES nes(quietOpts());
+  nes.loadROMData(nopCartridge());
+  nes.cpu->cyclesToHalt = 513;
+  int passes = 0;
+  int dots = 0;
+  while (nes.cpu->cyclesToHalt > 0) {
+    nes.isCrash = true;
+    const int x0 = nes.ppu->curX + 341 * nes.ppu->scanline;
+    nes.frame(false);
+    dots += nes.ppu->curX + 341 * nes.ppu->scanline - x0;
+    passes++;
+  }
+  EXPECT_EQ(passes, 65);  // 64 chunks of 8 and one of 1
+  EXPECT_EQ(dots, 513 * 3);
+}
+
+TEST_F(GamesFolder, LoadingTheSameGameAgainKeepsItRunning) {
+  put("a.nes", nopCartridge());
+  NES nes(quietOpts());
+  nes.loadROM("a.nes");
+  ASSERT_FALSE(nes.isCrash);
+  ASSERT_TRUE(nes.rom && nes.mmap);
+  nes.cpu->mem[0x123] = 0x55;
+  NesCore::ROM* cartridge = nes.rom.get();
+  nes.loadROM("a.nes");  // already loaded: neither read nor reset
+  EXPECT_EQ(nes.cpu->mem[0x123], 0x55);
+  EXPECT_EQ(nes.rom.get(), cartridge);
+  EXPECT_FALSE(nes.isCrash);
+}
+
+TEST_F(GamesFolder, MissingGameKeepsThePreviousCartridge) {
+  put("a.nes", nopCartridge());
+  NES nes(quietOpts());
+  nes.loadROM("a.nes");
+  nes.cpu->mem[0x123] = 0x55;
+  nes.loadROM("missing.nes");
+  EXPECT_EQ(nes._romId, std::optional<std::string>("missing.nes"));
+  EXPECT_EQ(nes.cpu->mem[0x123], 0x55);
+  EXPECT_FALSE(nes.isCrash);
+}
+
+TEST_F(GamesFolder, MissingGameOnAnEmptyMachineCrashes) {
+  NES nes(quietOpts());
+  nes.loadROM("missing.nes");
+  EXPECT_TRUE(nes.isCrash);
+  EXPECT_FALSE(nes.rom);
+}
+
+TEST_F(GamesFolder, IdentifiersThatLeaveTheGamesFolderAreRefused) {
+  const auto inner = dir / "inner";
+  std::filesystem::create_directories(inner);
+  put("outside.nes", nopCartridge());
+  GameCore::GameSetting::SetRomRootOverride(inner.string());
+  for (const char* id : {"../outside.nes", "..", ".", "", "/etc/passwd", "a/../../outside.nes"}) {
+    NES nes(quietOpts());
+    nes.loadROM(id);
+    EXPECT_TRUE(nes.isCrash) << id;
+    EXPECT_FALSE(nes.rom) << id;
+  }
+}
+
+TEST_F(GamesFolder, ForcedReloadRestartsFromPowerOn) {
+  put("a.nes", nopCartridge());
+  NES nes(quietOpts());
+  nes.loadROM("a.nes");
+  nes.cpu->mem[0x123] = 0x55;
+  nes.reloadROM(false);
+  EXPECT_EQ(nes.cpu->mem[0x123], 0x55);
+  nes.reloadROM(true);
+  EXPECT_NE(nes.cpu->mem[0x123], 0x55);
+  EXPECT_EQ(nes._romId, std::optional<std::string>("a.nes"));
+}
+
+TEST(NES, BadCartridgeErrorsReachTheCaller) {
+  NES nes(quietOpts());
+  EXPECT_THROW(nes.loadROMData(KIROCore::Bytes{1, 2, 3}), std::runtime_error);
+  PelinorTest::CartridgeBuilder cart;
+  cart.mapper = 9;
+  EXPECT_THROW(nes.loadROMData(cart.build()), std::runtime_error);
+}
+
+TEST(NES, MirroringFromTheHeader) {
+  struct Case {
+    uint8_t flags6;
+    int kind;
+  };
+  const Case cases[] = {{0x00, NesCore::ROM::HORIZONTAL_MIRRORING},
+                        {0x01, NesCore::ROM::VERTICAL_MIRRORING},
+                        {0x08, NesCore::ROM::FOURSCREEN_MIRRORING},
+                        {0x09, NesCore::ROM::FOURSCREEN_MIRRORING}};
+  for (const Case& c : cases) {
+    PelinorTest::CartridgeBuilder cart;
+    cart.flags6 = c.flags6;
+    NES nes(quietOpts());
+    nes.loadROMData(cart.build());
+    EXPECT_EQ(nes.rom->getMirroringType(), c.kind);
+    EXPECT_EQ(nes.ppu->currentMirroring, c.kind);
+  }
+}
