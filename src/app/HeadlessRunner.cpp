@@ -47,10 +47,19 @@ int testResult(const NesCore::CPU& c) {
   return code >= 0x80 ? -1 : code;
 }
 
+// The report text on one line: line breaks become spaces, runs of blanks one space.
 std::string testText(const NesCore::CPU& c) {
   std::string text;
-  for (int a = 0x6004; a < 0x8000 && c.mem[a] != 0; a++) text.push_back(static_cast<char>(c.mem[a]));
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  for (int a = 0x6004; a < 0x8000 && c.mem[a] != 0; a++) {
+    const char ch = static_cast<char>(c.mem[a]);
+    const bool blank = ch == '\n' || ch == '\r' || ch == ' ' || ch == '\t';
+    if (blank) {
+      if (!text.empty() && text.back() != ' ') text.push_back(' ');
+    } else {
+      text.push_back(ch);
+    }
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
 

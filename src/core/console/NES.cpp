@@ -102,18 +102,31 @@ void NES::frame(bool aIsSkip) {
       budget = 3 * c.cyclesToHalt;
       c.cyclesToHalt = 0;
     }
-    for (; budget > 0; budget--) {
-      if (p.curX == p.spr0HitX && p.f_spVisibility == 1 && p.scanline - 21 == p.spr0HitY)
-        p.setStatusFlag(PPU::STATUS_SPRITE0HIT, true);
+    // The dots of the budget. Between scanline ends only the sprite-0 test can happen,
+    // at the one dot where curX equals spr0HitX, so whole runs of dots are taken at once;
+    // the nine-dot countdown to vertical blank goes dot by dot.
+    while (budget > 0) {
       if (p.requestEndFrame) {
-        p.nmiCounter--;
-        if (p.nmiCounter == 0) {
+        if (p.curX == p.spr0HitX && p.f_spVisibility == 1 && p.scanline - 21 == p.spr0HitY)
+          p.setStatusFlag(PPU::STATUS_SPRITE0HIT, true);
+        if (--p.nmiCounter == 0) {
           p.requestEndFrame = false;
           p.startVBlank(false);
           return;
         }
+        budget--;
+        if (++p.curX == 341) {
+          p.curX = 0;
+          p.endScanline();
+        }
+        continue;
       }
-      p.curX++;
+      const int run = budget < 341 - p.curX ? budget : 341 - p.curX;
+      if (p.f_spVisibility == 1 && p.scanline - 21 == p.spr0HitY && p.spr0HitX >= p.curX &&
+          p.spr0HitX < p.curX + run)
+        p.setStatusFlag(PPU::STATUS_SPRITE0HIT, true);
+      p.curX += run;
+      budget -= run;
       if (p.curX == 341) {
         p.curX = 0;
         p.endScanline();
