@@ -53,8 +53,22 @@ class BinaryReader {
     return s;
   }
 
+  // The next n bytes in place (the caller copies them before the data goes away).
+  const uint8_t* ReadRaw(size_t n) {
+    need(n);
+    const uint8_t* p = _p + _pos;
+    _pos += n;
+    return p;
+  }
+
   size_t Position() const { return _pos; }
   size_t Remaining() const { return _n - _pos; }
+  // Detaches the reader from its data: every later read meets the end.
+  void Close() {
+    _p = nullptr;
+    _n = 0;
+    _pos = 0;
+  }
 
  private:
   void need(size_t k) const {

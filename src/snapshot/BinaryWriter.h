@@ -37,6 +37,8 @@ class BinaryWriter {
 
   const Bytes& Data() const { return _data; }
   Bytes Take() { return std::move(_data); }
+  // Releases the buffered bytes; the writer may be reused afterwards.
+  void Close() { Bytes().swap(_data); }
 
  private:
   Bytes _data;

@@ -2,11 +2,16 @@
 
 #include <zlib.h>
 
+#include <cstdint>
+#include <stdexcept>
+
 namespace KIROCore {
 
 Bytes CompressUtils::Compress(const Bytes& aData) {
   z_stream zs{};
-  if (deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+  if (aData.size() > UINT32_MAX / 2) throw std::runtime_error("CompressUtils: input too large");
+  if (deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("CompressUtils: deflate could not start");
   Bytes out(deflateBound(&zs, aData.size()) + 16);
   zs.next_in = const_cast<Bytef*>(aData.data());
   zs.avail_in = static_cast<uInt>(aData.size());
@@ -15,12 +20,13 @@ Bytes CompressUtils::Compress(const Bytes& aData) {
   const int rc = deflate(&zs, Z_FINISH);
   out.resize(zs.total_out);
   deflateEnd(&zs);
-  if (rc != Z_STREAM_END) return {};
+  if (rc != Z_STREAM_END) throw std::runtime_error("CompressUtils: deflate failed");
   return out;
 }
 
 std::optional<Bytes> CompressUtils::Decompress(const Bytes& aData, size_t aMaxSize) {
   z_stream zs{};
+  if (aData.size() > UINT32_MAX) return std::nullopt;
   if (inflateInit2(&zs, -15) != Z_OK) return std::nullopt;
   zs.next_in = const_cast<Bytef*>(aData.data());
   zs.avail_in = static_cast<uInt>(aData.size());

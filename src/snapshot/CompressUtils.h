@@ -8,6 +8,7 @@ namespace KIROCore {
 // Raw DEFLATE (no zlib or gzip wrapper) through zlib.
 class CompressUtils {
  public:
+  // The whole input as one finished raw DEFLATE stream; throws std::runtime_error on failure.
   static Bytes Compress(const Bytes& aData);
   // Nothing when the input is not a complete raw DEFLATE stream, or when it would
   // inflate past aMaxSize bytes (a guard against hostile input).

@@ -1,10 +1,378 @@
 #include "core/audio/PAPU.h"
 
-// Placeholder bodies; the sound unit is filled in separately.
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "core/console/CPU.h"
+#include "core/console/NES.h"
+
 namespace NesCore {
-PAPU::PAPU(NES* aNes) : nes(aNes) {}
-void PAPU::reset() {}
-void PAPU::writeReg(int, int) {}
-int PAPU::readReg(int) { return 0; }
-void PAPU::clockFrameCounter(int) {}
+
+namespace {
+constexpr int SQUARE_TABLE_SIZE = 32 * 16;
+constexpr int TND_TABLE_SIZE = 204 * 16;
+
+// Truncating division by multiplication with a rounded-up reciprocal: exact for
+// 0 <= x < 2^24 and 1 <= d <= 4096 (the error stays below 1/(16 d)). The sound unit
+// divides on every clock call and every output pair, and a hardware divide costs more
+// than the rest of the call.
+constexpr int RECIP_SHIFT = 40;
+constexpr unsigned RECIP_MAX_X = 1u << 24;
+constexpr int RECIP_MAX_D = 4096;
+constexpr uint64_t reciprocal(int d) { return ((uint64_t{1} << RECIP_SHIFT) + d - 1) / d; }
+
+struct ReciprocalTable {
+  uint64_t m[256] = {};
+  constexpr ReciprocalTable() {
+    for (int d = 1; d < 256; d++) m[d] = reciprocal(d);
+  }
+};
+constexpr ReciprocalTable SMALL_RECIPROCALS{};
+
+// x / d for a positive d (the caller checks), as integer division truncates.
+inline int divPositive(int x, int d) {
+  if (static_cast<unsigned>(x) < RECIP_MAX_X && d < 256)
+    return static_cast<int>((static_cast<uint64_t>(x) * SMALL_RECIPROCALS.m[d]) >> RECIP_SHIFT);
+  return x / d;
+}
+}  // namespace
+
+PAPU::PAPU(NES* aOtherNes)
+    : nes(aOtherNes),
+      square1(this, true),
+      square2(this, false),
+      triangle(this),
+      noise(this),
+      dmc(this),
+      frameIrqCounterMax(4),
+      initCounter(2048),
+      sampleRate(44100),
+      masterVolume(256),
+      panning{80, 170, 100, 150, 128} {
+  setPanning(panning);
+  lengthLookup = {0x0A, 0xFE, 0x14, 0x02, 0x28, 0x04, 0x50, 0x06, 0xA0, 0x08, 0x3C,
+                  0x0A, 0x0E, 0x0C, 0x1A, 0x0E, 0x0C, 0x10, 0x18, 0x12, 0x30, 0x14,
+                  0x60, 0x16, 0xC0, 0x18, 0x48, 0x1A, 0x10, 0x1C, 0x20, 0x1E};
+  dmcFreqLookup = {0xD60, 0xBE0, 0xAA0, 0xA00, 0x8F0, 0x7F0, 0x710, 0x6B0,
+                   0x5F0, 0x500, 0x470, 0x400, 0x350, 0x2A0, 0x240, 0x1B0};
+  noiseWavelengthLookup = {0x004, 0x008, 0x010, 0x020, 0x040, 0x060, 0x080, 0x0A0,
+                           0x0CA, 0x0FE, 0x17C, 0x1FC, 0x2FA, 0x3F8, 0x7F2, 0xFE4};
+  initDACtables();
+  for (int i = 0x4000; i < 0x4010; i++) writeReg(i, 0);
+  writeReg(0x4010, 0x10);
+  writeReg(0x4011, 0);
+  writeReg(0x4012, 0);
+  writeReg(0x4013, 0);
+  reset();
+}
+
+void PAPU::reset() {
+  sampleRate = 44100;
+  sampleTimer = 0;
+  frameTime = 14915;
+  sampleTimerMax = 41558;
+  updateChannelEnable(0);
+  masterFrameCounter = 0;
+  countSequence = 0;
+  sampleCount = 0;
+  initCounter = 2048;
+  frameIrqEnabled = false;
+  initingHardware = false;
+  derivedFrameCounter = 4;
+  square1.reset();
+  square2.reset();
+  triangle.reset();
+  noise.reset();
+  dmc.reset();
+  smpSquare1 = 0;
+  smpSquare2 = 0;
+  smpTriangle = 0;
+  smpDmc = 0;
+  accCount = 0;
+  frameIrqCounterMax = 4;
+  channelEnableValue = 0xFF;
+  startedPlaying = false;
+  prevSampleL = 0;
+  prevSampleR = 0;
+  smpAccumL = 0;
+  smpAccumR = 0;
+  maxSample = -500000;
+  minSample = 500000;
+}
+
+void PAPU::writeReg(int address, int value) {
+  if (address >= 0x4000 && address < 0x4004) {
+    square1.writeReg(address, value);
+  } else if (address >= 0x4004 && address < 0x4008) {
+    square2.writeReg(address, value);
+  } else if (address >= 0x4008 && address < 0x400C) {
+    triangle.writeReg(address, value);
+  } else if (address >= 0x400C && address <= 0x400F) {
+    noise.writeReg(address, value);
+  } else if (address >= 0x4010 && address <= 0x4013) {
+    dmc.writeReg(address, value);
+  } else if (address == 0x4015) {
+    updateChannelEnable(value);
+    // The first channel enable after a reset holds the whole unit while the hardware starts up.
+    if (value != 0 && initCounter > 0) initingHardware = true;
+    dmc.writeReg(address, value);
+  } else if (address == 0x4017) {
+    countSequence = (value >> 7) & 1;
+    masterFrameCounter = 0;
+    frameIrqActive = false;
+    frameIrqEnabled = ((value >> 6) & 0x1) == 0;
+    if (countSequence == 0) {
+      frameIrqCounterMax = 4;
+      derivedFrameCounter = 4;
+    } else {
+      // The 5-step sequence starts with a step at once.
+      frameIrqCounterMax = 5;
+      derivedFrameCounter = 0;
+      frameCounterTick();
+    }
+  }
+}
+
+int PAPU::readReg(int) {
+  int tmp = 0;
+  tmp |= square1.getLengthStatus();
+  tmp |= square2.getLengthStatus() << 1;
+  tmp |= triangle.getLengthStatus() << 2;
+  tmp |= noise.getLengthStatus() << 3;
+  tmp |= dmc.getLengthStatus() << 4;
+  tmp |= ((frameIrqActive && frameIrqEnabled) ? 1 : 0) << 6;
+  tmp |= (dmc.getIrqStatus() ? 1 : 0) << 7;
+  // Reading the status acknowledges both interrupts.
+  frameIrqActive = false;
+  dmc.irqGenerated = false;
+  return tmp & 0xFFFF;
+}
+
+void PAPU::updateChannelEnable(int value) {
+  channelEnableValue = value & 0xFFFF;
+  square1.setEnabled((value & 1) != 0);
+  square2.setEnabled((value & 2) != 0);
+  triangle.setEnabled((value & 4) != 0);
+  noise.setEnabled((value & 8) != 0);
+  dmc.setEnabled((value & 16) != 0);
+}
+
+inline void PAPU::accumulate(int cycles) {
+  if (triangle.sampleCondition) {
+    // A fraction of the current step smooths the triangle's stairs into a ramp.
+    const int d = triangle.progTimerMax + 1;
+    if (d != triDivisor) {
+      if (d <= 0) throw std::runtime_error("PAPU: triangle period out of range");
+      triDivisor = d;
+      triReciprocal = d <= RECIP_MAX_D ? reciprocal(d) : 0;
+    }
+    const int x = triangle.progTimerCount << 4;
+    if (static_cast<unsigned>(x) < RECIP_MAX_X && triReciprocal != 0)
+      triValue = static_cast<int>((static_cast<uint64_t>(x) * triReciprocal) >> RECIP_SHIFT);
+    else
+      triValue = x / d;
+    if (triValue > 16) triValue = 16;
+    if (triangle.triangleCounter >= 16) triValue = 16 - triValue;
+    triValue += triangle.sampleValue;
+  }
+  smpTriangle += cycles * triValue;
+  smpDmc += cycles * dmc.sample;
+  smpSquare1 += cycles * square1.sampleValue;
+  smpSquare2 += cycles * square2.sampleValue;
+  accCount += cycles;
+}
+
+void PAPU::accSample(int cycles) { accumulate(cycles); }
+
+__attribute__((optimize("no-tree-vectorize"))) void PAPU::clockFrameCounter(int nCycles) {
+  if (initingHardware && initCounter > 0) {
+    initCounter -= nCycles;
+    if (initCounter <= 0) initingHardware = false;
+    return;
+  }
+
+  // Never run past the next output pair: the cycles beyond it wait for the next call.
+  nCycles += extraCycles;
+  const int maxCycles = sampleTimerMax - sampleTimer;
+  if ((nCycles << 10) > maxCycles) {
+    extraCycles = ((nCycles << 10) - maxCycles) >> 10;
+    nCycles -= extraCycles;
+  } else {
+    extraCycles = 0;
+  }
+
+  dmc.stepTimer(nCycles);
+  triangle.stepTimer(nCycles);
+  square1.stepTimer(nCycles);
+  square2.stepTimer(nCycles);
+  noise.stepTimer(nCycles);
+
+  // The frame interrupt is requested on every call until it is acknowledged.
+  if (frameIrqEnabled && frameIrqActive) nes->cpu->requestIrq(CPU::IRQ_NORMAL);
+
+  // Frame counter, in half cycles: a step every 7457.5 cycles.
+  masterFrameCounter += nCycles << 1;
+  if (masterFrameCounter >= frameTime) {
+    masterFrameCounter -= frameTime;
+    frameCounterTick();
+  }
+
+  accumulate(nCycles);
+
+  sampleTimer += nCycles << 10;
+  if (sampleTimer >= sampleTimerMax) {
+    sample();
+    sampleTimer -= sampleTimerMax;
+  }
+}
+
+void PAPU::frameCounterTick() {
+  derivedFrameCounter++;
+  if (derivedFrameCounter >= frameIrqCounterMax) derivedFrameCounter = 0;
+
+  if (derivedFrameCounter == 1 || derivedFrameCounter == 3) {
+    triangle.clockLengthCounter();
+    square1.clockLengthCounter();
+    square2.clockLengthCounter();
+    noise.clockLengthCounter();
+    square1.clockSweep();
+    square2.clockSweep();
+  }
+
+  if (derivedFrameCounter >= 0 && derivedFrameCounter < 4) {
+    square1.clockEnvDecay();
+    square2.clockEnvDecay();
+    noise.clockEnvDecay();
+    triangle.clockLinearCounter();
+  }
+
+  if (derivedFrameCounter == 3 && countSequence == 0) frameIrqActive = true;
+}
+
+void PAPU::sample() {
+  if (accCount > 0) {
+    smpSquare1 = divPositive(smpSquare1 << 4, accCount);
+    smpSquare2 = divPositive(smpSquare2 << 4, accCount);
+    smpTriangle = divPositive(smpTriangle, accCount);
+    smpDmc = divPositive(smpDmc << 4, accCount);
+    accCount = 0;
+  } else {
+    smpSquare1 = square1.sampleValue << 4;
+    smpSquare2 = square2.sampleValue << 4;
+    smpTriangle = triangle.sampleValue;
+    smpDmc = dmc.sample << 4;
+  }
+
+  if (noise.accCount <= 0) throw std::runtime_error("PAPU: noise sample count out of range");
+  const int smpNoise = divPositive(noise.accValue << 4, noise.accCount);
+  noise.accValue = smpNoise >> 4;
+  noise.accCount = 1;
+
+  int sqL = (smpSquare1 * stereoPosLSquare1 + smpSquare2 * stereoPosLSquare2) >> 8;
+  int sqR = (smpSquare1 * stereoPosRSquare1 + smpSquare2 * stereoPosRSquare2) >> 8;
+  int tndL = (3 * smpTriangle * stereoPosLTriangle + (smpNoise << 1) * stereoPosLNoise + smpDmc * stereoPosLDMC) >> 8;
+  int tndR = (3 * smpTriangle * stereoPosRTriangle + (smpNoise << 1) * stereoPosRNoise + smpDmc * stereoPosRDMC) >> 8;
+  if (sqL >= SQUARE_TABLE_SIZE) sqL = SQUARE_TABLE_SIZE - 1;
+  if (sqR >= SQUARE_TABLE_SIZE) sqR = SQUARE_TABLE_SIZE - 1;
+  if (tndL >= TND_TABLE_SIZE) tndL = TND_TABLE_SIZE - 1;
+  if (tndR >= TND_TABLE_SIZE) tndR = TND_TABLE_SIZE - 1;
+  if (sqL < 0 || sqR < 0 || tndL < 0 || tndR < 0 || square_table.size() < SQUARE_TABLE_SIZE ||
+      tnd_table.size() < TND_TABLE_SIZE)
+    throw std::runtime_error("PAPU: mix index out of range");
+
+  const int sampleValueL = square_table[sqL] + tnd_table[tndL] - dcValue;
+  const int sampleValueR = square_table[sqR] + tnd_table[tndR] - dcValue;
+
+  // DC removal: follow the change of the mix, leaking 1/1024 of the level per pair.
+  const int smpDiffL = sampleValueL - prevSampleL;
+  prevSampleL += smpDiffL;
+  smpAccumL += smpDiffL - (smpAccumL >> 10);
+  const int smpDiffR = sampleValueR - prevSampleR;
+  prevSampleR += smpDiffR;
+  smpAccumR += smpDiffR - (smpAccumR >> 10);
+
+  if (smpAccumL > maxSample) maxSample = smpAccumL;
+  if (smpAccumL < minSample) minSample = smpAccumL;
+
+  if (nes->opts.onAudioSample) nes->opts.onAudioSample(smpAccumL * 0.000030517578125, smpAccumR * 0.000030517578125);
+
+  smpSquare1 = 0;
+  smpSquare2 = 0;
+  smpTriangle = 0;
+  smpDmc = 0;
+}
+
+void PAPU::resetCounter() { derivedFrameCounter = countSequence == 0 ? 4 : 0; }
+
+void PAPU::initDACtables() {
+  square_table.assign(SQUARE_TABLE_SIZE, 0);
+  tnd_table.assign(TND_TABLE_SIZE, 0);
+  int maxSqr = 0;
+  int maxTnd = 0;
+  for (int i = 0; i < SQUARE_TABLE_SIZE; i++) {
+    double value = 95.52 / (8128.0 / (i * 0.0625) + 100.0);
+    value *= 0.98411;
+    value *= 50000.0;
+    const int ival = static_cast<int>(std::floor(value));
+    square_table[i] = ival;
+    if (ival > maxSqr) maxSqr = ival;
+  }
+  for (int i = 0; i < TND_TABLE_SIZE; i++) {
+    double value = 163.67 / (24329.0 / (i * 0.0625) + 100.0);
+    value *= 0.98411;
+    value *= 50000.0;
+    const int ival = static_cast<int>(std::floor(value));
+    tnd_table[i] = ival;
+    if (ival > maxTnd) maxTnd = ival;
+  }
+  dacRange = maxSqr + maxTnd;
+  dcValue = dacRange / 2;
+}
+
+void PAPU::updateStereoPos() {
+  stereoPosLSquare1 = (panning[0] * masterVolume) >> 8;
+  stereoPosLSquare2 = (panning[1] * masterVolume) >> 8;
+  stereoPosLTriangle = (panning[2] * masterVolume) >> 8;
+  stereoPosLNoise = (panning[3] * masterVolume) >> 8;
+  stereoPosLDMC = (panning[4] * masterVolume) >> 8;
+  stereoPosRSquare1 = masterVolume - stereoPosLSquare1;
+  stereoPosRSquare2 = masterVolume - stereoPosLSquare2;
+  stereoPosRTriangle = masterVolume - stereoPosLTriangle;
+  stereoPosRNoise = masterVolume - stereoPosLNoise;
+  stereoPosRDMC = masterVolume - stereoPosLDMC;
+}
+
+void PAPU::setPanning(const std::vector<int>& pos) {
+  if (pos.size() < 5) throw std::runtime_error("PAPU: panning needs 5 values, got " + std::to_string(pos.size()));
+  if (panning.size() != 5) panning.assign(5, 0);
+  for (int i = 0; i < 5; i++) panning[i] = pos[i];
+  updateStereoPos();
+}
+
+void PAPU::setMasterVolume(int value) {
+  if (value < 0) value = 0;
+  if (value > 256) value = 256;
+  masterVolume = value;
+  updateStereoPos();
+}
+
+int PAPU::getLengthMax(int value) const {
+  const int i = value >> 3;
+  if (i < 0 || i >= static_cast<int>(lengthLookup.size()))
+    throw std::runtime_error("PAPU: length index out of range: " + std::to_string(value));
+  return lengthLookup[i];
+}
+
+int PAPU::getDmcFrequency(int value) const {
+  if (value >= 0 && value < 0x10) return dmcFreqLookup[value];
+  return 0;
+}
+
+int PAPU::getNoiseWaveLength(int value) const {
+  if (value >= 0 && value < 0x10) return noiseWavelengthLookup[value];
+  return 0;
+}
+
 }  // namespace NesCore

@@ -7,8 +7,11 @@
 namespace NesCore {
 
 class NES;
+class MMAP;
 
 // The 6502 processor (no decimal mode). Executes one instruction per emulate() call.
+// REG_PC holds the address of the next opcode minus 1; F_ZERO holds a result value
+// (the zero flag is set exactly when it is 0).
 class CPU {
  public:
   static constexpr int IRQ_NORMAL = 0;
@@ -64,6 +67,21 @@ class CPU {
   bool crash = false;
   bool irqRequested = false;
   int irqType = IRQ_NORMAL;
+
+  // Called once per executed instruction, after interrupt servicing and before the
+  // instruction runs; the opcode address is then (REG_PC + 1) & 0xFFFF.
+  void (*traceHook)(void* ctx, const CPU& cpu) = nullptr;
+  void* traceCtx = nullptr;
+
+ private:
+  // The memory map's read: 16-bit address, internal RAM and plain memory inline,
+  // the register block 0x2000-0x4017 through the memory map.
+  int mapLoad(int addr);
+  // The memory map's write, with internal RAM stored inline.
+  void mapWrite(int addr, int val);
+
+  // Interrupt servicing before the fetch (kept out of the instruction path).
+  void serviceInterrupt();
 };
 
 }  // namespace NesCore

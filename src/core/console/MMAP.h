@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "util/Bytes.h"
 
 namespace KIROCore {
@@ -51,6 +53,17 @@ class MMAP {
   bool zapperFired = false;
   int zapperX = 0;
   int zapperY = 0;
+
+ protected:
+  // Bank number reduced modulo the bank count of its kind (checked: never negative, never
+  // a division by zero).
+  int prgBankIndex(int bank) const;
+  int chrBankIndex(int bank) const;
+  // Block copies with their bounds checked; the character copy also places the bank's
+  // shared pattern tiles into the picture unit's tile table.
+  void copyToCpu(const std::vector<int>& src, int offset, int length, int address);
+  void copyToPpu(int bank, int offset, int length, int address);
+  bool zapperPixelWhite();
 };
 
 }  // namespace NesCore

@@ -1,7 +1,133 @@
-#include "core/console/NES.h"
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
-// The machine snapshot (written separately).
+#include "core/audio/PAPU.h"
+#include "core/console/CPU.h"
+#include "core/console/MMAP.h"
+#include "core/console/NES.h"
+#include "core/console/ROM.h"
+#include "core/console/SnapshotCheck.h"
+#include "core/video/PPU.h"
+#include "core/video/TILE.h"
+#include "snapshot/CompressUtils.h"
+#include "snapshot/StreamUtils.h"
+#include "util/GameSetting.h"
+#include "util/MyLog.h"
+#include "util/SaveUtils.h"
+
+// The machine snapshot: the game's file name and the records of the memory map, processor,
+// sound unit and picture unit, compressed as one raw DEFLATE stream.
 namespace NesCore {
-KIROCore::Bytes NES::ToBytes() { return {}; }
-bool NES::FromBytes(const KIROCore::Bytes&) { return false; }
+
+using KIROCore::BinaryReader;
+using KIROCore::BinaryWriter;
+using KIROCore::Bytes;
+using KIROCore::MyLog;
+using KIROCore::StreamUtils;
+
+namespace {
+
+// A whole container is well under a megabyte; anything inflating past this is not a snapshot.
+constexpr size_t MAX_CONTAINER_SIZE = 8u << 20;
+
+// The container before it is applied.
+struct Container {
+  std::string romId;
+  Bytes mmap, cpu, papu, ppu;
+};
+
+Container parseContainer(const Bytes& aRaw) {
+  BinaryReader r(aRaw);
+  Container c;
+  c.romId = StreamUtils::ReadString(r);
+  c.mmap = StreamUtils::ReadByteArray(r);
+  c.cpu = StreamUtils::ReadByteArray(r);
+  c.papu = StreamUtils::ReadByteArray(r);
+  c.ppu = StreamUtils::ReadByteArray(r);
+  StreamUtils::Close(&r);
+  return c;
+}
+
+bool isPlainFileName(const std::string& aName) {
+  return !aName.empty() && aName != "." && aName != ".." && aName.find('/') == std::string::npos &&
+         aName.find('\\') == std::string::npos && aName.find('\0') == std::string::npos;
+}
+
+// Lays the records over a freshly loaded machine; throws unless every one applies.
+void applyRecords(NES& aNes, const Container& aC) {
+  if (aC.mmap.empty()) {
+    // Only a mapper without state of its own has an empty record.
+    if (!aNes.mmap->ToBytes().empty()) throw std::runtime_error("Snapshot: memory map record missing");
+  } else if (!aNes.mmap->FromBytes(aC.mmap)) {
+    throw std::runtime_error("Snapshot: memory map record does not fit");
+  }
+  if (!aNes.cpu->FromBytes(aC.cpu)) throw std::runtime_error("Snapshot: processor record does not fit");
+  if (!aNes.papu->FromBytes(aC.papu)) throw std::runtime_error("Snapshot: sound unit record does not fit");
+  if (!aNes.ppu->FromBytes(aC.ppu)) throw std::runtime_error("Snapshot: picture unit record does not fit");
+}
+
+}  // namespace
+
+Bytes NES::ToBytes() {
+  if (!_romId) return {};
+  BinaryWriter w;
+  try {
+    if (!mmap || !rom) throw std::runtime_error("Snapshot: no cartridge loaded");
+    StreamUtils::Write(w, *_romId);
+    StreamUtils::Write(w, *mmap);
+    // A component that cannot give its record would make a save that cannot be loaded.
+    for (const Bytes& record : {cpu->ToBytes(), papu->ToBytes(), ppu->ToBytes()}) {
+      if (record.empty()) throw std::runtime_error("Snapshot: a component record could not be made");
+      StreamUtils::Write(w, record);
+    }
+    Bytes out = KIROCore::CompressUtils::Compress(w.Data());
+    StreamUtils::Close(&w);
+    return out;
+  } catch (const std::exception& e) {
+    MyLog::logException(e);
+    StreamUtils::Close(&w);
+    return {};
+  }
+}
+
+// The snapshot is first applied to a scratch console built from the same game file and
+// checked there; only a snapshot that applies completely and leaves a machine that can run
+// is then applied to this console, which otherwise stays exactly as it was.
+bool NES::FromBytes(const Bytes& aData) {
+  if (aData.empty()) return false;
+  const int tileCounter = TILE::ID_COUNTER;
+  Container c;
+  std::optional<Bytes> romFile;
+  try {
+    const std::optional<Bytes> raw = KIROCore::CompressUtils::Decompress(aData, MAX_CONTAINER_SIZE);
+    if (!raw) throw std::runtime_error("Snapshot: not a compressed snapshot");
+    c = parseContainer(*raw);
+    if (!isPlainFileName(c.romId)) throw std::runtime_error("Snapshot: invalid game name");
+    romFile = KIROCore::SaveUtils::LoadFile(GameCore::GameSetting::GetRomPath(c.romId));
+    if (!romFile) throw std::runtime_error("Snapshot: game file not found: " + c.romId);
+    NES scratch{GameCore::OPTS{}};
+    scratch._romId = c.romId;
+    scratch.loadROMData(*romFile);
+    applyRecords(scratch, c);
+    SnapshotCheck::Check(scratch);
+  } catch (const std::exception& e) {
+    TILE::ID_COUNTER = tileCounter;
+    MyLog::logException(e);
+    return false;
+  }
+  try {
+    // Cannot fail now: the same records applied to the same freshly loaded game above.
+    _romId = c.romId;
+    loadROMData(*romFile);
+    applyRecords(*this, c);
+  } catch (const std::exception& e) {
+    MyLog::logException(e);
+    isCrash = true;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace NesCore

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <iterator>
 #include <string>
 
 namespace NesCore {
@@ -24,6 +25,200 @@ class OPDATA {
                        ADDR_ZPX = 6, ADDR_ZPY = 7, ADDR_ABSX = 8, ADDR_ABSY = 9, ADDR_PREIDXIND = 10,
                        ADDR_POSTIDXIND = 11, ADDR_INDABS = 12;
 
+  // Bytes per instruction for each addressing mode, indexed by mode number.
+  static constexpr int MODE_SIZE[13] = {2, 2, 1, 3, 1, 2, 2, 2, 3, 3, 2, 2, 3};
+
+  struct OpDef {
+    int inst;
+    int op;
+    int mode;
+    int cycles;
+  };
+
+  // The documented 6502 instruction set (151 opcodes): instruction, opcode byte, addressing mode,
+  // base cycles. The decode table is built from it.
+  static constexpr OpDef OPDEFS[] = {
+      // ADC
+      {INS_ADC, 0x69, ADDR_IMM, 2},
+      {INS_ADC, 0x65, ADDR_ZP, 3},
+      {INS_ADC, 0x75, ADDR_ZPX, 4},
+      {INS_ADC, 0x6D, ADDR_ABS, 4},
+      {INS_ADC, 0x7D, ADDR_ABSX, 4},
+      {INS_ADC, 0x79, ADDR_ABSY, 4},
+      {INS_ADC, 0x61, ADDR_PREIDXIND, 6},
+      {INS_ADC, 0x71, ADDR_POSTIDXIND, 5},
+      // AND
+      {INS_AND, 0x29, ADDR_IMM, 2},
+      {INS_AND, 0x25, ADDR_ZP, 3},
+      {INS_AND, 0x35, ADDR_ZPX, 4},
+      {INS_AND, 0x2D, ADDR_ABS, 4},
+      {INS_AND, 0x3D, ADDR_ABSX, 4},
+      {INS_AND, 0x39, ADDR_ABSY, 4},
+      {INS_AND, 0x21, ADDR_PREIDXIND, 6},
+      {INS_AND, 0x31, ADDR_POSTIDXIND, 5},
+      // ASL
+      {INS_ASL, 0x06, ADDR_ZP, 5},
+      {INS_ASL, 0x16, ADDR_ZPX, 6},
+      {INS_ASL, 0x0E, ADDR_ABS, 6},
+      {INS_ASL, 0x1E, ADDR_ABSX, 7},
+      {INS_ASL, 0x0A, ADDR_ACC, 2},
+      // Branches
+      {INS_BCC, 0x90, ADDR_REL, 2},
+      {INS_BCS, 0xB0, ADDR_REL, 2},
+      {INS_BEQ, 0xF0, ADDR_REL, 2},
+      // BIT
+      {INS_BIT, 0x24, ADDR_ZP, 3},
+      {INS_BIT, 0x2C, ADDR_ABS, 4},
+      // Branches, BRK
+      {INS_BMI, 0x30, ADDR_REL, 2},
+      {INS_BNE, 0xD0, ADDR_REL, 2},
+      {INS_BPL, 0x10, ADDR_REL, 2},
+      {INS_BRK, 0x00, ADDR_IMP, 7},
+      {INS_BVC, 0x50, ADDR_REL, 2},
+      {INS_BVS, 0x70, ADDR_REL, 2},
+      // Flag clears
+      {INS_CLC, 0x18, ADDR_IMP, 2},
+      {INS_CLD, 0xD8, ADDR_IMP, 2},
+      {INS_CLI, 0x58, ADDR_IMP, 2},
+      {INS_CLV, 0xB8, ADDR_IMP, 2},
+      // CMP
+      {INS_CMP, 0xC9, ADDR_IMM, 2},
+      {INS_CMP, 0xC5, ADDR_ZP, 3},
+      {INS_CMP, 0xD5, ADDR_ZPX, 4},
+      {INS_CMP, 0xCD, ADDR_ABS, 4},
+      {INS_CMP, 0xDD, ADDR_ABSX, 4},
+      {INS_CMP, 0xD9, ADDR_ABSY, 4},
+      {INS_CMP, 0xC1, ADDR_PREIDXIND, 6},
+      {INS_CMP, 0xD1, ADDR_POSTIDXIND, 5},
+      // CPX, CPY
+      {INS_CPX, 0xE0, ADDR_IMM, 2},
+      {INS_CPX, 0xE4, ADDR_ZP, 3},
+      {INS_CPX, 0xEC, ADDR_ABS, 4},
+      {INS_CPY, 0xC0, ADDR_IMM, 2},
+      {INS_CPY, 0xC4, ADDR_ZP, 3},
+      {INS_CPY, 0xCC, ADDR_ABS, 4},
+      // DEC, DEX, DEY
+      {INS_DEC, 0xC6, ADDR_ZP, 5},
+      {INS_DEC, 0xD6, ADDR_ZPX, 6},
+      {INS_DEC, 0xCE, ADDR_ABS, 6},
+      {INS_DEC, 0xDE, ADDR_ABSX, 7},
+      {INS_DEX, 0xCA, ADDR_IMP, 2},
+      {INS_DEY, 0x88, ADDR_IMP, 2},
+      // EOR
+      {INS_EOR, 0x49, ADDR_IMM, 2},
+      {INS_EOR, 0x45, ADDR_ZP, 3},
+      {INS_EOR, 0x55, ADDR_ZPX, 4},
+      {INS_EOR, 0x4D, ADDR_ABS, 4},
+      {INS_EOR, 0x5D, ADDR_ABSX, 4},
+      {INS_EOR, 0x59, ADDR_ABSY, 4},
+      {INS_EOR, 0x41, ADDR_PREIDXIND, 6},
+      {INS_EOR, 0x51, ADDR_POSTIDXIND, 5},
+      // INC, INX, INY
+      {INS_INC, 0xE6, ADDR_ZP, 5},
+      {INS_INC, 0xF6, ADDR_ZPX, 6},
+      {INS_INC, 0xEE, ADDR_ABS, 6},
+      {INS_INC, 0xFE, ADDR_ABSX, 7},
+      {INS_INX, 0xE8, ADDR_IMP, 2},
+      {INS_INY, 0xC8, ADDR_IMP, 2},
+      // JMP, JSR
+      {INS_JMP, 0x4C, ADDR_ABS, 3},
+      {INS_JMP, 0x6C, ADDR_INDABS, 5},
+      {INS_JSR, 0x20, ADDR_ABS, 6},
+      // LDA
+      {INS_LDA, 0xA9, ADDR_IMM, 2},
+      {INS_LDA, 0xA5, ADDR_ZP, 3},
+      {INS_LDA, 0xB5, ADDR_ZPX, 4},
+      {INS_LDA, 0xAD, ADDR_ABS, 4},
+      {INS_LDA, 0xBD, ADDR_ABSX, 4},
+      {INS_LDA, 0xB9, ADDR_ABSY, 4},
+      {INS_LDA, 0xA1, ADDR_PREIDXIND, 6},
+      {INS_LDA, 0xB1, ADDR_POSTIDXIND, 5},
+      // LDX
+      {INS_LDX, 0xA2, ADDR_IMM, 2},
+      {INS_LDX, 0xA6, ADDR_ZP, 3},
+      {INS_LDX, 0xB6, ADDR_ZPY, 4},
+      {INS_LDX, 0xAE, ADDR_ABS, 4},
+      {INS_LDX, 0xBE, ADDR_ABSY, 4},
+      // LDY
+      {INS_LDY, 0xA0, ADDR_IMM, 2},
+      {INS_LDY, 0xA4, ADDR_ZP, 3},
+      {INS_LDY, 0xB4, ADDR_ZPX, 4},
+      {INS_LDY, 0xAC, ADDR_ABS, 4},
+      {INS_LDY, 0xBC, ADDR_ABSX, 4},
+      // LSR
+      {INS_LSR, 0x46, ADDR_ZP, 5},
+      {INS_LSR, 0x56, ADDR_ZPX, 6},
+      {INS_LSR, 0x4E, ADDR_ABS, 6},
+      {INS_LSR, 0x5E, ADDR_ABSX, 7},
+      {INS_LSR, 0x4A, ADDR_ACC, 2},
+      // NOP
+      {INS_NOP, 0xEA, ADDR_IMP, 2},
+      // ORA
+      {INS_ORA, 0x09, ADDR_IMM, 2},
+      {INS_ORA, 0x05, ADDR_ZP, 3},
+      {INS_ORA, 0x15, ADDR_ZPX, 4},
+      {INS_ORA, 0x0D, ADDR_ABS, 4},
+      {INS_ORA, 0x1D, ADDR_ABSX, 4},
+      {INS_ORA, 0x19, ADDR_ABSY, 4},
+      {INS_ORA, 0x01, ADDR_PREIDXIND, 6},
+      {INS_ORA, 0x11, ADDR_POSTIDXIND, 5},
+      // Stack
+      {INS_PHA, 0x48, ADDR_IMP, 3},
+      {INS_PHP, 0x08, ADDR_IMP, 3},
+      {INS_PLA, 0x68, ADDR_IMP, 4},
+      {INS_PLP, 0x28, ADDR_IMP, 4},
+      // ROL
+      {INS_ROL, 0x26, ADDR_ZP, 5},
+      {INS_ROL, 0x36, ADDR_ZPX, 6},
+      {INS_ROL, 0x2E, ADDR_ABS, 6},
+      {INS_ROL, 0x3E, ADDR_ABSX, 7},
+      {INS_ROL, 0x2A, ADDR_ACC, 2},
+      // ROR
+      {INS_ROR, 0x66, ADDR_ZP, 5},
+      {INS_ROR, 0x76, ADDR_ZPX, 6},
+      {INS_ROR, 0x6E, ADDR_ABS, 6},
+      {INS_ROR, 0x7E, ADDR_ABSX, 7},
+      {INS_ROR, 0x6A, ADDR_ACC, 2},
+      // Returns
+      {INS_RTI, 0x40, ADDR_IMP, 6},
+      {INS_RTS, 0x60, ADDR_IMP, 6},
+      // SBC
+      {INS_SBC, 0xE9, ADDR_IMM, 2},
+      {INS_SBC, 0xE5, ADDR_ZP, 3},
+      {INS_SBC, 0xF5, ADDR_ZPX, 4},
+      {INS_SBC, 0xED, ADDR_ABS, 4},
+      {INS_SBC, 0xFD, ADDR_ABSX, 4},
+      {INS_SBC, 0xF9, ADDR_ABSY, 4},
+      {INS_SBC, 0xE1, ADDR_PREIDXIND, 6},
+      {INS_SBC, 0xF1, ADDR_POSTIDXIND, 5},
+      // Flag sets
+      {INS_SEC, 0x38, ADDR_IMP, 2},
+      {INS_SED, 0xF8, ADDR_IMP, 2},
+      {INS_SEI, 0x78, ADDR_IMP, 2},
+      // STA
+      {INS_STA, 0x85, ADDR_ZP, 3},
+      {INS_STA, 0x95, ADDR_ZPX, 4},
+      {INS_STA, 0x8D, ADDR_ABS, 4},
+      {INS_STA, 0x9D, ADDR_ABSX, 5},
+      {INS_STA, 0x99, ADDR_ABSY, 5},
+      {INS_STA, 0x81, ADDR_PREIDXIND, 6},
+      {INS_STA, 0x91, ADDR_POSTIDXIND, 6},
+      // STX, STY
+      {INS_STX, 0x86, ADDR_ZP, 3},
+      {INS_STX, 0x96, ADDR_ZPY, 4},
+      {INS_STX, 0x8E, ADDR_ABS, 4},
+      {INS_STY, 0x84, ADDR_ZP, 3},
+      {INS_STY, 0x94, ADDR_ZPX, 4},
+      {INS_STY, 0x8C, ADDR_ABS, 4},
+      // Transfers
+      {INS_TAX, 0xAA, ADDR_IMP, 2},
+      {INS_TAY, 0xA8, ADDR_IMP, 2},
+      {INS_TSX, 0xBA, ADDR_IMP, 2},
+      {INS_TXA, 0x8A, ADDR_IMP, 2},
+      {INS_TXS, 0x9A, ADDR_IMP, 2},
+      {INS_TYA, 0x98, ADDR_IMP, 2},
+  };
+
   OPDATA();
   void setOp(int inst, int op, int addr, int size, int cycles);
 
@@ -31,5 +226,7 @@ class OPDATA {
   std::array<std::string, 56> instname;
   std::array<std::string, 13> addrDesc;
 };
+
+static_assert(std::size(OPDATA::OPDEFS) == 151, "the documented instruction set has 151 opcodes");
 
 }  // namespace NesCore

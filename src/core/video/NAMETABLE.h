@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,22 @@ class NAMETABLE {
  public:
   NAMETABLE(int aWidth, int aHeight, std::string aName);
 
-  int getTileIndex(int x, int y) const { return tile[x + y * width]; }
-  int getAttrib(int x, int y) const { return attrib[x + y * width]; }
+  int getTileIndex(int x, int y) const { return tile[cell(x, y)]; }
+  int getAttrib(int x, int y) const { return attrib[cell(x, y)]; }
   void writeAttrib(int index, int value);
 
   KIROCore::Bytes ToBytes();
   bool FromBytes(const KIROCore::Bytes& aData);
+
+  // Index of cell (x, y); throws when it lies outside the table.
+  size_t cell(int x, int y) const {
+    const long long i = x + static_cast<long long>(y) * width;
+    if (x < 0 || y < 0 || x >= width || i >= static_cast<long long>(tile.size()) ||
+        i >= static_cast<long long>(attrib.size()))
+      throwBadCell(x, y);
+    return static_cast<size_t>(i);
+  }
+  [[noreturn]] void throwBadCell(int x, int y) const;
 
   int width;
   int height;

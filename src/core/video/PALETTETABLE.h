@@ -12,7 +12,8 @@ class PALETTETABLE {
   void loadNTSCPalette();
   void makeTables();
   void setEmphasis(int emph);
-  int getEntry(int yiq) const { return curTable[yiq]; }
+  // Colour of a colour number 0-63 under the emphasis in force.
+  int getEntry(int yiq) const;
 
   KIROCore::Bytes ToBytes();
   bool FromBytes(const KIROCore::Bytes& aData);

@@ -1,43 +1,730 @@
 #include "core/video/PPU.h"
 
-// Placeholder bodies; the picture unit is filled in separately.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+#include <stdexcept>
+#include <string>
+
+#include "core/console/CPU.h"
+#include "core/console/MMAP.h"
+#include "core/console/NES.h"
+#include "core/console/ROM.h"
+
 namespace NesCore {
-PPU::PPU(NES* aOtherNes) : nes(aOtherNes) {}
-void PPU::reset() { }
-void PPU::setMirroring(int) { }
-void PPU::defineMirrorRegion(int, int, int) { }
-void PPU::updateControlReg1(int) { }
-void PPU::updateControlReg2(int) { }
-void PPU::setStatusFlag(int, bool) { }
-int PPU::readStatusRegister() { return 0; }
-void PPU::writeSRAMAddress(int) { }
-int PPU::sramLoad() { return 0; }
-void PPU::sramWrite(int) { }
-void PPU::sramDMA(int) { }
-void PPU::spriteRamWriteUpdate(int, int) { }
-void PPU::scrollWrite(int) { }
-void PPU::writeVRAMAddress(int) { }
-int PPU::vramLoad() { return 0; }
-void PPU::vramWrite(int) { }
-int PPU::mirroredLoad(int) { return 0; }
-void PPU::mirroredWrite(int, int) { }
-void PPU::writeMem(int, int) { }
-void PPU::regsToAddress() { }
-void PPU::cntsToAddress() { }
-void PPU::regsFromAddress() { }
-void PPU::cntsFromAddress() { }
-void PPU::patternWrite(int, int) { }
-void PPU::nameTableWrite(int, int, int) { }
-void PPU::attribTableWrite(int, int, int) { }
-void PPU::updatePalettes() { }
-void PPU::startFrame() { }
-void PPU::endScanline() { }
-void PPU::startVBlank(bool) { }
-void PPU::triggerRendering() { }
-void PPU::renderFramePartially(int, int) { }
-void PPU::renderBgScanline(bool, int) { }
-void PPU::renderSpritesPartially(int, int, int) { }
-bool PPU::checkSprite0(int) { return false; }
-void PPU::endFrame() { }
-bool PPU::isPixelWhite(int, int) { return false; }
+
+namespace {
+
+constexpr int SCREEN_PIXELS = 256 * 240;
+
+std::string hex(int aValue) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(aValue));
+  return text;
+}
+
+[[noreturn]] void invalidVram(int address) { throw std::runtime_error("Invalid VRAM address: " + hex(address)); }
+
+[[noreturn]] void fail(const std::string& aWhat, int aValue) {
+  throw std::runtime_error(aWhat + std::to_string(aValue));
+}
+
+inline uint32_t pixelValue(int colour) { return (static_cast<uint32_t>(colour) << 8) | 0xFF; }
+
+// The pattern tile at a table index, refusing indices outside the table and empty slots.
+inline TILE& patternTile(const std::array<std::shared_ptr<TILE>, 512>& table, int index) {
+  if (index < 0 || index >= 512) fail("Invalid pattern tile: ", index);
+  TILE* t = table[index].get();
+  if (!t) fail("Missing pattern tile: ", index);
+  return *t;
+}
+
+// Palette offsets are 0, 4, 8 or 12; anything beyond would read past the 16 colours.
+inline void checkPaletteOffset(int offset) {
+  if (offset < 0 || offset > 12) fail("Invalid palette offset: ", offset);
+}
+
+inline void checkSprite(const PPU& p, int n) {
+  if (p.sprTile[n] < 0 || p.sprTile[n] > 255) fail("Invalid sprite tile: ", p.sprTile[n]);
+  checkPaletteOffset(p.sprCol[n]);
+}
+
+}  // namespace
+
+PPU::PPU(NES* aOtherNes) : nes(aOtherNes) {
+  currentMirroring = -1;
+  showSpr0Hit = false;
+  clipToTvSize = true;
+  reset();
+}
+
+void PPU::reset() {
+  vramMem.assign(0x8000, 0);
+  spriteMem.assign(256, 0);
+  attrib.fill(0);
+  buffer.assign(SCREEN_PIXELS, 0);
+  bgbuffer.assign(SCREEN_PIXELS, 0);
+  pixrendered.assign(SCREEN_PIXELS, 0);
+  pixrenderedCache.assign(SCREEN_PIXELS, 65);
+  scantile.fill(nullptr);
+  sprX.fill(0);
+  sprY.fill(0);
+  sprTile.fill(0);
+  sprCol.fill(0);
+  vertFlip.fill(false);
+  horiFlip.fill(false);
+  bgPriority.fill(false);
+  sprPalette.fill(0);
+  imgPalette.fill(0);
+  for (auto& t : ptTile) t = std::make_shared<TILE>();
+  ntable1.fill(0);
+  nameTable.clear();
+  for (int i = 0; i < 4; i++) nameTable.emplace_back(32, 32, "Nt" + std::to_string(i));
+  vramMirrorTableCache.resize(0x8000);
+  std::iota(vramMirrorTableCache.begin(), vramMirrorTableCache.end(), 0);
+  vramMirrorTable = vramMirrorTableCache;
+  startFrameLine.fill(0);
+
+  vramAddress = vramTmpAddress = vramBufferedReadValue = sramAddress = 0;
+  firstWrite = true;
+  currentMirroring = -1;
+  scanlineAlreadyRendered = requestEndFrame = nmiOk = dummyCycleToggle = validTileData = hitSpr0 = false;
+  nmiCounter = scanline = curX = spr0HitX = spr0HitY = 0;
+  lastRenderedScanline = -1;
+  f_nmiOnVblank = f_spriteSize = f_bgPatternTable = f_spPatternTable = f_addrInc = f_nTblAddress = 0;
+  f_color = f_spVisibility = f_bgVisibility = f_spClipping = f_bgClipping = f_dispType = 0;
+  cntFV = cntV = cntH = cntVT = cntHT = 0;
+  regFV = regV = regH = regVT = regHT = regFH = regS = 0;
+  curNt = 0;
+
+  palTable = PALETTETABLE();
+  palTable.loadNTSCPalette();
+
+  triggerRendering();
+  updateControlReg2(0);
+}
+
+// ---------------------------------------------------------------------------
+// Mirroring
+
+void PPU::defineMirrorRegion(int fromStart, int toStart, int size) {
+  const int limit = static_cast<int>(vramMirrorTable.size());
+  if (fromStart < 0 || toStart < 0 || size < 0 || fromStart + size > limit || toStart + size > limit)
+    throw std::runtime_error("Invalid mirror region: " + hex(fromStart) + " -> " + hex(toStart));
+  for (int i = 0; i < size; i++) vramMirrorTable[fromStart + i] = static_cast<uint16_t>(toStart + i);
+}
+
+void PPU::setMirroring(int mirroring) {
+  if (mirroring == currentMirroring) return;
+  currentMirroring = mirroring;
+  triggerRendering();
+  vramMirrorTable = vramMirrorTableCache;
+
+  // Palette mirrors (all seven above 0x3F1F), the 0x3000 mirror of the name tables
+  // and the upper 16 KB.
+  for (int a = 0x3F20; a < 0x4000; a += 0x20) defineMirrorRegion(a, 0x3F00, 0x20);
+  defineMirrorRegion(0x3000, 0x2000, 0xF00);
+  defineMirrorRegion(0x4000, 0x0000, 0x4000);
+
+  switch (mirroring) {
+    case ROM::VERTICAL_MIRRORING:
+      ntable1 = {0, 1, 0, 1};
+      defineMirrorRegion(0x2800, 0x2000, 0x400);
+      defineMirrorRegion(0x2C00, 0x2400, 0x400);
+      break;
+    case ROM::HORIZONTAL_MIRRORING:
+      ntable1 = {0, 0, 1, 1};
+      defineMirrorRegion(0x2400, 0x2000, 0x400);
+      defineMirrorRegion(0x2C00, 0x2800, 0x400);
+      break;
+    case ROM::SINGLESCREEN_MIRRORING:
+      ntable1 = {0, 0, 0, 0};
+      defineMirrorRegion(0x2400, 0x2000, 0x400);
+      defineMirrorRegion(0x2800, 0x2000, 0x400);
+      defineMirrorRegion(0x2C00, 0x2000, 0x400);
+      break;
+    case ROM::SINGLESCREEN_MIRRORING2:
+      ntable1 = {1, 1, 1, 1};
+      defineMirrorRegion(0x2000, 0x2400, 0x400);
+      defineMirrorRegion(0x2400, 0x2400, 0x400);
+      defineMirrorRegion(0x2800, 0x2400, 0x400);
+      defineMirrorRegion(0x2C00, 0x2400, 0x400);
+      break;
+    default:  // four screens, each logical table its own
+      ntable1 = {0, 1, 2, 3};
+      break;
+  }
+
+  // The 0x3000 and upper mirrors lead to the cell their source address uses, so
+  // every mirror of a name-table byte reads what was written through any other.
+  for (int i = 0; i < 0xF00; i++) vramMirrorTable[0x3000 + i] = vramMirrorTable[0x2000 + i];
+  for (int i = 0; i < 0x4000; i++) vramMirrorTable[0x4000 + i] = vramMirrorTable[i];
+}
+
+// ---------------------------------------------------------------------------
+// Registers
+
+void PPU::updateControlReg1(int value) {
+  triggerRendering();
+  f_nmiOnVblank = (value >> 7) & 1;
+  f_spriteSize = (value >> 5) & 1;
+  f_bgPatternTable = (value >> 4) & 1;
+  f_spPatternTable = (value >> 3) & 1;
+  f_addrInc = (value >> 2) & 1;
+  f_nTblAddress = value & 3;
+  regS = (value >> 4) & 1;
+  regV = (value >> 1) & 1;
+  regH = value & 1;
+}
+
+void PPU::updateControlReg2(int value) {
+  triggerRendering();
+  f_color = (value >> 5) & 7;
+  f_spVisibility = (value >> 4) & 1;
+  f_bgVisibility = (value >> 3) & 1;
+  f_spClipping = (value >> 2) & 1;
+  f_bgClipping = (value >> 1) & 1;
+  f_dispType = value & 1;
+  if (f_dispType == 0) palTable.setEmphasis(f_color);
+  updatePalettes();
+}
+
+void PPU::setStatusFlag(int flag, bool value) {
+  if (flag < 0 || flag > 7) fail("Invalid status flag: ", flag);
+  const int m = 1 << flag;
+  int& status = nes->cpu->mem[0x2002];
+  status = (status & (255 - m)) | (value ? m : 0);
+}
+
+int PPU::readStatusRegister() {
+  const int tmp = nes->cpu->mem[0x2002];
+  firstWrite = true;
+  setStatusFlag(STATUS_VBLANK, false);
+  return tmp;
+}
+
+void PPU::writeSRAMAddress(int address) { sramAddress = address; }
+
+int PPU::sramLoad() {
+  if (sramAddress < 0 || sramAddress > 255) fail("Invalid sprite memory address: ", sramAddress);
+  return spriteMem[sramAddress];
+}
+
+void PPU::sramWrite(int value) {
+  if (sramAddress < 0 || sramAddress > 255) fail("Invalid sprite memory address: ", sramAddress);
+  spriteMem[sramAddress] = value;
+  spriteRamWriteUpdate(sramAddress, value);
+  sramAddress = (sramAddress + 1) % 256;
+}
+
+void PPU::sramDMA(int value) {
+  const std::vector<int>& mem = nes->cpu->mem;
+  const long long base = static_cast<long long>(value) * 256;
+  if (base < 0 || base + 256 > static_cast<long long>(mem.size())) fail("Invalid sprite DMA page: ", value);
+  if (sramAddress < 0) fail("Invalid sprite memory address: ", sramAddress);
+  for (int a = sramAddress; a < 256; a++) {
+    const int b = mem[static_cast<size_t>(base) + a];
+    spriteMem[a] = b;
+    spriteRamWriteUpdate(a, b);
+  }
+  nes->cpu->haltCycles(513);
+}
+
+void PPU::spriteRamWriteUpdate(int address, int value) {
+  if (address < 0 || address > 255) fail("Invalid sprite memory address: ", address);
+  const int n = address / 4;
+  if (n == 0) checkSprite0(scanline - 20);
+  switch (address % 4) {
+    case 0: sprY[n] = value; break;
+    case 1: sprTile[n] = value; break;
+    case 2:
+      vertFlip[n] = (value & 0x80) != 0;
+      horiFlip[n] = (value & 0x40) != 0;
+      bgPriority[n] = (value & 0x20) != 0;
+      sprCol[n] = (value & 3) << 2;
+      break;
+    default: sprX[n] = value; break;
+  }
+}
+
+void PPU::scrollWrite(int value) {
+  triggerRendering();
+  if (firstWrite) {
+    regHT = (value >> 3) & 31;
+    regFH = value & 7;
+  } else {
+    regVT = (value >> 3) & 31;
+    regFV = value & 7;
+  }
+  firstWrite = !firstWrite;
+}
+
+void PPU::writeVRAMAddress(int address) {
+  if (firstWrite) {
+    regFV = (address >> 4) & 3;
+    regV = (address >> 3) & 1;
+    regH = (address >> 2) & 1;
+    regVT = (regVT & 7) | ((address & 3) << 3);
+  } else {
+    triggerRendering();
+    regVT = (regVT & 0x18) | ((address >> 5) & 7);
+    regHT = address & 31;
+    cntFV = regFV;
+    cntV = regV;
+    cntH = regH;
+    cntVT = regVT;
+    cntHT = regHT;
+    checkSprite0(scanline - 20);
+  }
+  firstWrite = !firstWrite;
+  cntsToAddress();
+  if (vramAddress < 0x2000 && nes->mmap) nes->mmap->latchAccess(vramAddress);
+}
+
+int PPU::vramLoad() {
+  cntsToAddress();
+  regsToAddress();
+  int result;
+  if (vramAddress >= 0x3F00) {
+    // Palette reads come straight back; the read buffer keeps its value.
+    result = mirroredLoad(vramAddress);
+  } else {
+    result = vramBufferedReadValue;
+    if (vramAddress < 0x2000) {
+      vramBufferedReadValue = vramMem[vramAddress];
+      if (nes->mmap) nes->mmap->latchAccess(vramAddress);
+    } else {
+      vramBufferedReadValue = mirroredLoad(vramAddress);
+    }
+  }
+  vramAddress += f_addrInc == 1 ? 32 : 1;
+  cntsFromAddress();
+  regsFromAddress();
+  return result;
+}
+
+void PPU::vramWrite(int value) {
+  triggerRendering();
+  cntsToAddress();
+  regsToAddress();
+  if (vramAddress >= 0x2000) {
+    mirroredWrite(vramAddress, value);
+  } else {
+    writeMem(vramAddress, value);
+    if (nes->mmap) nes->mmap->latchAccess(vramAddress);
+  }
+  vramAddress += f_addrInc == 1 ? 32 : 1;
+  regsFromAddress();
+  cntsFromAddress();
+}
+
+int PPU::mirroredLoad(int address) {
+  if (address < 0 || address >= static_cast<int>(vramMirrorTable.size())) invalidVram(address);
+  const int target = vramMirrorTable[address];
+  if (target >= static_cast<int>(vramMem.size())) invalidVram(target);
+  return vramMem[target];
+}
+
+void PPU::mirroredWrite(int address, int value) {
+  if (address < 0 || address >= static_cast<int>(vramMirrorTable.size())) invalidVram(address);
+  const int target = (address >= 0x3F00 && address <= 0x3F1F) ? address : vramMirrorTable[address];
+  if (target >= 0x3F00 && target <= 0x3F1F && (target & 3) == 0) {
+    // The background colour entries of both palette halves are one cell, whichever
+    // mirror the write came through.
+    writeMem(0x3F00 | (target & 0x0C), value);
+    writeMem(0x3F10 | (target & 0x0C), value);
+  } else {
+    writeMem(target, value);
+  }
+}
+
+void PPU::writeMem(int address, int value) {
+  if (address < 0 || address >= static_cast<int>(vramMem.size())) invalidVram(address);
+  vramMem[address] = value;
+  if (address < 0x2000) {
+    patternWrite(address, value);
+  } else if (address < 0x3000) {
+    const int rel = address - 0x2000;
+    const int logical = rel >> 10;
+    const int offset = rel & 0x3FF;
+    if (offset < 0x3C0)
+      nameTableWrite(ntable1[logical], offset, value);
+    else
+      attribTableWrite(ntable1[logical], offset - 0x3C0, value);
+  } else if (address >= 0x3F00 && address <= 0x3F1F) {
+    updatePalettes();
+  }
+}
+
+void PPU::regsToAddress() {
+  vramTmpAddress = ((regFV & 7) << 12) | ((regV & 1) << 11) | ((regH & 1) << 10) | ((regVT & 31) << 5) | (regHT & 31);
+}
+
+void PPU::cntsToAddress() {
+  vramAddress = ((cntFV & 7) << 12) | ((cntV & 1) << 11) | ((cntH & 1) << 10) | ((cntVT & 31) << 5) | (cntHT & 31);
+}
+
+void PPU::regsFromAddress() {
+  regFV = (vramTmpAddress >> 12) & 7;
+  regV = (vramTmpAddress >> 11) & 1;
+  regH = (vramTmpAddress >> 10) & 1;
+  regVT = (vramTmpAddress >> 5) & 31;
+  regHT = vramTmpAddress & 31;
+}
+
+// Fine vertical keeps two bits, so the counters stay within 0x0000-0x3FFF.
+void PPU::cntsFromAddress() {
+  cntFV = (vramAddress >> 12) & 3;
+  cntV = (vramAddress >> 11) & 1;
+  cntH = (vramAddress >> 10) & 1;
+  cntVT = (vramAddress >> 5) & 31;
+  cntHT = vramAddress & 31;
+}
+
+void PPU::patternWrite(int address, int value) {
+  if (address < 0 || address >= 0x2000) invalidVram(address);
+  TILE& tile = patternTile(ptTile, address >> 4);
+  const int r = address & 15;
+  if (r < 8)
+    tile.setScanline(r, value, vramMem[address + 8], true);
+  else
+    tile.setScanline(r - 8, vramMem[address - 8], value, true);
+}
+
+void PPU::nameTableWrite(int index, int address, int value) {
+  if (index < 0 || index >= static_cast<int>(nameTable.size())) fail("Invalid name table: ", index);
+  std::vector<int>& tiles = nameTable[index].tile;
+  if (address < 0 || address >= static_cast<int>(tiles.size())) fail("Invalid name table offset: ", address);
+  tiles[address] = value;
+  checkSprite0(scanline - 20);
+}
+
+void PPU::attribTableWrite(int index, int address, int value) {
+  if (index < 0 || index >= static_cast<int>(nameTable.size())) fail("Invalid name table: ", index);
+  nameTable[index].writeAttrib(address, value);
+}
+
+void PPU::updatePalettes() {
+  const int mask = f_dispType == 1 ? 0x20 : 0x3F;
+  for (int i = 0; i < 16; i++) {
+    imgPalette[i] = palTable.getEntry(vramMem[0x3F00 + i] & mask);
+    sprPalette[i] = palTable.getEntry(vramMem[0x3F10 + i] & mask);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Timing
+
+void PPU::endScanline() {
+  const bool bg = f_bgVisibility == 1;
+  const bool sp = f_spVisibility == 1;
+  switch (scanline) {
+    case 19:
+      if (dummyCycleToggle) {
+        curX = 1;
+        dummyCycleToggle = false;
+      }
+      break;
+    case 20:
+      // Pre-render line: vertical blank ends, the first picture line is fetched.
+      setStatusFlag(STATUS_VBLANK, false);
+      setStatusFlag(STATUS_SPRITE0HIT, false);
+      hitSpr0 = false;
+      spr0HitX = -1;
+      spr0HitY = -1;
+      if (bg || sp) {
+        cntFV = regFV;
+        cntV = regV;
+        cntH = regH;
+        cntVT = regVT;
+        cntHT = regHT;
+        if (bg) renderBgScanline(false, 0);
+        if (bg && sp) checkSprite0(0);
+        if (nes->mmap) nes->mmap->clockIrqCounter();
+      }
+      break;
+    case 261:
+      setStatusFlag(STATUS_VBLANK, true);
+      requestEndFrame = true;
+      nmiCounter = 9;
+      scanline = -1;
+      break;
+    default:
+      if (scanline >= 21 && scanline <= 260) {
+        const int line = scanline - 20;
+        if (bg) {
+          if (!scanlineAlreadyRendered) {
+            cntHT = regHT;
+            cntH = regH;
+            renderBgScanline(true, line);
+          }
+          scanlineAlreadyRendered = false;
+          if (!hitSpr0 && sp) {
+            const int h = f_spriteSize == 0 ? 8 : 16;
+            const long long y = sprY[0];
+            if (sprX[0] >= -7 && sprX[0] <= 255 && y + 1 <= line && y + h + 1 >= line && checkSprite0(line))
+              hitSpr0 = true;
+          }
+        }
+        if ((bg || sp) && nes->mmap) nes->mmap->clockIrqCounter();
+      }
+      break;
+  }
+  scanline++;
+  regsToAddress();
+  cntsToAddress();
+}
+
+void PPU::startVBlank(bool aIsSkip) {
+  nes->cpu->requestIrq(CPU::IRQ_NMI);
+  if (lastRenderedScanline < -1 || lastRenderedScanline > 239)
+    fail("Invalid last rendered line: ", lastRenderedScanline);
+  if (lastRenderedScanline <= 238) renderFramePartially(lastRenderedScanline + 1, 240 - lastRenderedScanline);
+  if (!aIsSkip) endFrame();
+  lastRenderedScanline = -1;
+}
+
+void PPU::triggerRendering() {
+  if (scanline >= 21 && scanline <= 260) {
+    if (lastRenderedScanline < -1 || lastRenderedScanline > 239)
+      fail("Invalid last rendered line: ", lastRenderedScanline);
+    renderFramePartially(lastRenderedScanline + 1, scanline - lastRenderedScanline - 21);
+    lastRenderedScanline = scanline - 21;
+  }
+}
+
+bool PPU::isPixelWhite(int x, int y) {
+  if (x < 0 || x > 255 || y < 0 || y > 239)
+    throw std::runtime_error("Invalid pixel position: " + std::to_string(x) + "," + std::to_string(y));
+  triggerRendering();
+  return buffer[y * 256 + x] == 0xFFFFFFFFu;
+}
+
+// ---------------------------------------------------------------------------
+// Rendering
+
+void PPU::startFrame() {
+  uint32_t bg;
+  if (f_dispType == 0) {
+    bg = pixelValue(imgPalette[0]);
+  } else {
+    switch (f_color) {
+      case 1: bg = 0x00FF00FF; break;
+      case 2: bg = 0xFF0000FF; break;
+      case 4: bg = 0x0000FFFF; break;
+      default: bg = 0x000000FF; break;
+    }
+  }
+  startFrameLine.fill(bg);
+  uint32_t* dst = buffer.data();
+  for (int row = 0; row < 240; row++, dst += 256) std::memcpy(dst, startFrameLine.data(), sizeof startFrameLine);
+  std::memcpy(pixrendered.data(), pixrenderedCache.data(), SCREEN_PIXELS * sizeof(uint16_t));
+}
+
+namespace {
+
+// Draws one tile row of the background; also fills the second target when given
+// (the first picture line goes to the frame buffer and, for the later composition,
+// to the background buffer as well).
+template <bool kBoth>
+inline void drawBgTileRow(const int* row, const int* pal, int x0, uint32_t* dst, uint32_t* dst2, uint16_t* pri) {
+  for (int c = x0 < 0 ? -x0 : 0; c < 8; c++) {
+    const int p = row[c];
+    if (p == 0) continue;
+    if (static_cast<unsigned>(p) > 3u) fail("Invalid tile pixel: ", p);
+    const int x = x0 + c;
+    const uint32_t v = pixelValue(pal[p]);
+    dst[x] = v;
+    if constexpr (kBoth) dst2[x] = v;
+    pri[x] |= 0x100;
+  }
+}
+
+}  // namespace
+
+void PPU::renderBgScanline(bool isBgbuffer, int scan) {
+  const auto physicalTable = [this]() {
+    if (cntV < 0 || cntV > 1 || cntH < 0 || cntH > 1) fail("Invalid name table select: ", cntV * 2 + cntH);
+    const int nt = ntable1[cntV * 2 + cntH];
+    if (nt < 0 || nt >= static_cast<int>(nameTable.size())) fail("Invalid name table: ", nt);
+    return nt;
+  };
+
+  cntHT = regHT;
+  cntH = regH;
+  curNt = physicalTable();
+  const int baseTile = regS == 1 ? 256 : 0;
+
+  if (scan < 240 && scan >= cntFV) {
+    if (cntFV < 0 || cntFV > 7) fail("Invalid fine vertical scroll: ", cntFV);
+    if (regFH < 0 || regFH > 7) fail("Invalid fine horizontal scroll: ", regFH);
+    const size_t lineStart = static_cast<size_t>(scan) * 256;
+    uint32_t* dst = (isBgbuffer ? bgbuffer.data() : buffer.data()) + lineStart;
+    uint32_t* dst2 = bgbuffer.data() + lineStart;
+    uint16_t* pri = pixrendered.data() + lineStart;
+    int x0 = -regFH;
+    for (int i = 0; i < 32; i++, x0 += 8) {
+      const TILE* t;
+      int a;
+      if (validTileData) {
+        t = scantile[i].get();
+        a = attrib[i];
+        if (!t) fail("Missing cached tile: ", i);
+      } else {
+        const NAMETABLE& table = nameTable[curNt];
+        const int index = baseTile + table.getTileIndex(cntHT, cntVT);
+        t = &patternTile(ptTile, index);
+        scantile[i] = ptTile[index];
+        a = table.getAttrib(cntHT, cntVT);
+        attrib[i] = a;
+      }
+      checkPaletteOffset(a);
+      const int* row = &t->pix[cntFV * 8];
+      if (isBgbuffer)
+        drawBgTileRow<false>(row, &imgPalette[a], x0, dst, nullptr, pri);
+      else
+        drawBgTileRow<true>(row, &imgPalette[a], x0, dst, dst2, pri);
+      if (++cntHT == 32) {
+        cntHT = 0;
+        cntH ^= 1;
+        curNt = physicalTable();
+      }
+    }
+    validTileData = true;
+  }
+
+  if (++cntFV == 8) {
+    cntFV = 0;
+    cntVT++;
+    if (cntVT == 30) {
+      cntVT = 0;
+      cntV ^= 1;
+      curNt = physicalTable();
+    } else if (cntVT == 32) {
+      cntVT = 0;
+    }
+    validTileData = false;
+  }
+}
+
+void PPU::renderFramePartially(int startScan, int scanCount) {
+  if (f_spVisibility == 1) renderSpritesPartially(startScan, scanCount, 1);
+  if (f_bgVisibility == 1) {
+    if (startScan < 0) fail("Invalid first line to compose: ", startScan);
+    const long long si = static_cast<long long>(startScan) * 256;
+    const long long ei = std::min(static_cast<long long>(startScan) * 256 + static_cast<long long>(scanCount) * 256,
+                                  static_cast<long long>(SCREEN_PIXELS));
+    const uint16_t* pri = pixrendered.data();
+    const uint32_t* src = bgbuffer.data();
+    uint32_t* dst = buffer.data();
+    for (long long i = si; i < ei; i++) {
+      if (pri[i] >= 0x100) dst[i] = src[i];
+    }
+  }
+  if (f_spVisibility == 1) renderSpritesPartially(startScan, scanCount, 0);
+  validTileData = false;
+}
+
+void PPU::renderSpritesPartially(int startscan, int scancount, int bgPri) {
+  if (f_spVisibility != 1) return;
+  const int h = f_spriteSize == 0 ? 8 : 16;
+  const long long end = static_cast<long long>(startscan) + scancount;
+  uint32_t* buf = buffer.data();
+  uint16_t* pri = pixrendered.data();
+  const int* pal = sprPalette.data();
+  for (int n = 0; n < 64; n++) {
+    if ((bgPriority[n] ? 1 : 0) != bgPri) continue;
+    const int x = sprX[n];
+    if (x < 0 || x > 255) continue;
+    if (sprY[n] >= end || static_cast<long long>(sprY[n]) + h < startscan) continue;
+    // From here the sprite's y lies within a line or two of the batch.
+    const int y = sprY[n];
+    const int e = static_cast<int>(end);
+    checkSprite(*this, n);
+    if (h == 8) {
+      const TILE& t = patternTile(ptTile, sprTile[n] + (f_spPatternTable == 1 ? 256 : 0));
+      const int first = y < startscan ? startscan - 1 - y : 0;
+      const int limit = y + 8 > e ? e + 1 - y : 8;
+      t.render(buf, 0, first, 8, limit, x, y + 1, sprCol[n], pal, horiFlip[n], vertFlip[n], n, pri);
+    } else {
+      int top = sprTile[n];
+      if (top & 1) top += 255;  // odd numbers select the second pattern table
+      const int v = vertFlip[n] ? 1 : 0;
+      const TILE& upper = patternTile(ptTile, top + v);
+      int first = y < startscan ? startscan - 1 - y : 0;
+      int limit = y + 8 > e ? e - y : 8;
+      upper.render(buf, 0, first, 8, limit, x, y + 1, sprCol[n], pal, horiFlip[n], vertFlip[n], n, pri);
+      const TILE& lower = patternTile(ptTile, top + 1 - v);
+      first = y + 8 < startscan ? startscan - 9 - y : 0;
+      limit = y + 16 > e ? e - 8 - y : 8;
+      lower.render(buf, 0, first, 8, limit, x, y + 9, sprCol[n], pal, horiFlip[n], vertFlip[n], n, pri);
+    }
+  }
+}
+
+bool PPU::checkSprite0(int scan) {
+  spr0HitX = -1;
+  spr0HitY = -1;
+  const int h = f_spriteSize == 0 ? 8 : 16;
+  const int x = sprX[0];
+  const long long y = sprY[0];
+  if (x < -7 || x > 255) return false;
+  if (!(y + 1 <= scan && scan < y + 1 + h)) return false;
+  if (sprTile[0] < 0 || sprTile[0] > 255) fail("Invalid sprite tile: ", sprTile[0]);
+
+  const int d = static_cast<int>(scan - y - 1);  // line within the sprite, 0 to h - 1
+  const TILE* t;
+  int row;
+  if (h == 8) {
+    t = &patternTile(ptTile, sprTile[0] + (f_spPatternTable == 1 ? 256 : 0));
+    row = vertFlip[0] ? 7 - d : d;
+  } else {
+    // Row s of the unflipped 16-line sprite: the first tile holds rows 0-7, the second 8-15.
+    const int s = vertFlip[0] ? 15 - d : d;
+    int top = sprTile[0];
+    if (top & 1) top += 255;
+    t = &patternTile(ptTile, top + (s >> 3));
+    row = s & 7;
+  }
+
+  const int* pix = &t->pix[row * 8];
+  const long long lineStart = static_cast<long long>(scan) * 256;
+  for (int j = 0; j < 8; j++) {
+    const int sx = x + j;
+    if (sx < 0 || sx > 255) continue;
+    const long long idx = lineStart + sx;
+    if (idx < 0 || idx >= SCREEN_PIXELS) continue;
+    if (pixrendered[idx] == 0) continue;
+    if (pix[horiFlip[0] ? 7 - j : j] != 0) {
+      spr0HitX = sx;
+      spr0HitY = scan;
+      return true;
+    }
+  }
+  return false;
+}
+
+void PPU::endFrame() {
+  uint32_t* buf = buffer.data();
+  if (showSpr0Hit) {
+    const auto cross = [buf](int x, int y, uint32_t colour) {
+      for (int i = 0; i < 256; i++) buf[y * 256 + i] = colour;
+      for (int i = 0; i < 240; i++) buf[i * 256 + x] = colour;
+    };
+    if (sprX[0] >= 0 && sprX[0] < 256 && sprY[0] >= 0 && sprY[0] < 240) cross(sprX[0], sprY[0], 0xFF5555FF);
+    if (spr0HitX >= 0 && spr0HitX < 256 && spr0HitY >= 0 && spr0HitY < 240) cross(spr0HitX, spr0HitY, 0x55FF55FF);
+  }
+  constexpr uint32_t black = 0x000000FF;
+  if (clipToTvSize || f_bgClipping == 0 || f_spClipping == 0) {
+    for (int y = 0; y < 240; y++) std::fill_n(buf + y * 256, 8, black);
+  }
+  if (clipToTvSize) {
+    for (int y = 0; y < 240; y++) std::fill_n(buf + y * 256 + 248, 8, black);
+    std::fill_n(buf, 8 * 256, black);
+    std::fill_n(buf + 232 * 256, 8 * 256, black);
+  }
+  if (nes->ui.writeFrame) nes->ui.writeFrame(buf);
+}
+
 }  // namespace NesCore

@@ -1,5 +1,8 @@
 #include "core/video/TILE.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace NesCore {
 
 int TILE::ID_COUNTER = 0;
@@ -7,6 +10,7 @@ int TILE::ID_COUNTER = 0;
 TILE::TILE() : Id(ID_COUNTER++) {}
 
 void TILE::setScanline(int sline, int b1, int b2, bool isUpdated) {
+  if (sline < 0 || sline >= 8) throw std::runtime_error("Invalid tile row: " + std::to_string(sline));
   int* row = &pix[sline * 8];
   for (int x = 0; x < 8; x++) {
     const int v = ((b1 >> (7 - x)) & 1) + (((b2 >> (7 - x)) & 1) << 1);
@@ -40,6 +44,12 @@ void TILE::render(uint32_t* buffer, int srcx1, int srcy1, int srcx2, int srcy2, 
       }
     }
   }
+}
+
+bool TILE::isTransparent(int x, int y) const {
+  if (x < 0 || x >= 8 || y < 0 || y >= 8)
+    throw std::runtime_error("Invalid tile pixel: " + std::to_string(x) + "," + std::to_string(y));
+  return pix[y * 8 + x] == 0;
 }
 
 // Copies the pattern (the pixels are values, so the two tiles never alias).

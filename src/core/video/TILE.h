@@ -18,7 +18,7 @@ class TILE {
   // Draws the tile as a sprite into a frame buffer with its priority record.
   void render(uint32_t* buffer, int srcx1, int srcy1, int srcx2, int srcy2, int dx, int dy, int palAdd,
               const int* palette, bool flipHorizontal, bool flipVertical, int pri, uint16_t* priTable) const;
-  bool isTransparent(int x, int y) const { return pix[y * 8 + x] == 0; }
+  bool isTransparent(int x, int y) const;
   void CopyFrom(const TILE& aOther);
 
   KIROCore::Bytes ToBytes();

@@ -1,0 +1,81 @@
+#include "core/audio/CHANNELNOISE.h"
+
+#include "core/audio/PAPU.h"
+
+namespace NesCore {
+
+CHANNELNOISE::CHANNELNOISE(PAPU* aOtherPapu) : papu(aOtherPapu) {}
+
+void CHANNELNOISE::reset() {
+  shiftNow = false;
+  isEnabled = false;
+  envDecayDisable = false;
+  envDecayLoopEnable = false;
+  lengthCounterEnable = false;
+  lengthCounter = 0;
+  progTimerCount = 0;
+  progTimerMax = 0;
+  envDecayRate = 0;
+  envDecayCounter = 0;
+  envVolume = 0;
+  masterVolume = 0;
+  tmp = 0;
+  shiftReg = 1;
+  randomBit = 0;
+  randomMode = 0;
+  sampleValue = 0;
+}
+
+void CHANNELNOISE::writeReg(int address, int value) {
+  switch (address) {
+    case 0x400C:
+      envDecayDisable = (value & 0x10) != 0;
+      envDecayRate = value & 0xF;
+      envDecayLoopEnable = (value & 0x20) != 0;
+      lengthCounterEnable = (value & 0x20) == 0;
+      masterVolume = envDecayDisable ? envDecayRate : envVolume;
+      break;
+    case 0x400E:
+      progTimerMax = papu->getNoiseWaveLength(value & 0xF);
+      randomMode = value >> 7;
+      break;
+    case 0x400F:
+      // The length counter loads even while the channel is disabled.
+      lengthCounter = papu->getLengthMax(value & 0xF8);
+      envReset = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void CHANNELNOISE::setEnabled(bool value) {
+  isEnabled = value;
+  if (!value) lengthCounter = 0;
+  updateSampleValue();
+}
+
+// Status bit of $4015: set while the length counter is still running.
+int CHANNELNOISE::getLengthStatus() const { return (lengthCounter == 0 || !isEnabled) ? 0 : 1; }
+
+void CHANNELNOISE::clockLengthCounter() {
+  if (lengthCounterEnable && lengthCounter > 0) lengthCounter--;
+}
+
+void CHANNELNOISE::clockEnvDecay() {
+  if (envReset) {
+    envReset = false;
+    envDecayCounter = envDecayRate + 1;
+    envVolume = 0xF;
+  } else if (--envDecayCounter <= 0) {
+    envDecayCounter = envDecayRate + 1;
+    if (envVolume > 0)
+      envVolume--;
+    else
+      envVolume = envDecayLoopEnable ? 0xF : 0;
+  }
+  masterVolume = envDecayDisable ? envDecayRate : envVolume;
+  updateSampleValue();
+}
+
+}  // namespace NesCore

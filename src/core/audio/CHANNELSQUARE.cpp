@@ -1,0 +1,137 @@
+#include "core/audio/CHANNELSQUARE.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "core/audio/PAPU.h"
+
+namespace NesCore {
+
+CHANNELSQUARE::CHANNELSQUARE(PAPU* aOtherPapu, bool square1) : papu(aOtherPapu), sqr1(square1) {
+  // Duty waveforms, 8 steps per mode: 12.5 %, 25 %, 50 % and 25 % inverted.
+  dutyLookup = {0, 1, 0, 0, 0, 0, 0, 0,  //
+                0, 1, 1, 0, 0, 0, 0, 0,  //
+                0, 1, 1, 1, 1, 0, 0, 0,  //
+                1, 0, 0, 1, 1, 1, 1, 1};
+  impLookup = {1, -1, 0, 0, 0, 0, 0, 0,  //
+               1, 0, -1, 0, 0, 0, 0, 0,  //
+               1, 0, 0, 0, -1, 0, 0, 0,  //
+               -1, 0, 1, 0, 0, 0, 0, 0};
+}
+
+void CHANNELSQUARE::reset() {
+  vol = 0;
+  sweepCarry = false;
+  envDecayLoopEnable = false;
+  isEnabled = false;
+  lengthCounterEnable = false;
+  sweepActive = false;
+  envDecayDisable = false;
+  progTimerCount = 0;
+  progTimerMax = 0;
+  lengthCounter = 0;
+  squareCounter = 0;
+  sweepCounter = 0;
+  sweepCounterMax = 0;
+  sweepMode = 0;
+  sweepShiftAmount = 0;
+  envDecayRate = 0;
+  envDecayCounter = 0;
+  envVolume = 0;
+  masterVolume = 0;
+  dutyMode = 0;
+}
+
+void CHANNELSQUARE::writeReg(int address, int value) {
+  const int reg = address - (sqr1 ? 0x4000 : 0x4004);
+  switch (reg) {
+    case 0:
+      envDecayDisable = (value & 0x10) != 0;
+      envDecayRate = value & 0xF;
+      envDecayLoopEnable = (value & 0x20) != 0;
+      dutyMode = (value >> 6) & 0x3;
+      lengthCounterEnable = (value & 0x20) == 0;
+      masterVolume = envDecayDisable ? envDecayRate : envVolume;
+      updateSampleValue();
+      break;
+    case 1:
+      sweepActive = (value & 0x80) != 0;
+      sweepCounterMax = (value >> 4) & 7;
+      sweepMode = (value >> 3) & 1;
+      sweepShiftAmount = value & 7;
+      updateSweepPeriod = true;
+      break;
+    case 2:
+      progTimerMax = (progTimerMax & 0x700) | value;
+      break;
+    case 3:
+      progTimerMax = (progTimerMax & 0xFF) | ((value & 0x7) << 8);
+      if (isEnabled) lengthCounter = papu->getLengthMax(value & 0xF8);
+      envReset = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void CHANNELSQUARE::setEnabled(bool value) {
+  isEnabled = value;
+  if (!value) lengthCounter = 0;
+  updateSampleValue();
+}
+
+// Status bit of $4015: set while the length counter is still running.
+int CHANNELSQUARE::getLengthStatus() const { return (lengthCounter == 0 || !isEnabled) ? 0 : 1; }
+
+void CHANNELSQUARE::clockLengthCounter() {
+  if (lengthCounterEnable && lengthCounter > 0) {
+    lengthCounter--;
+    if (lengthCounter == 0) updateSampleValue();
+  }
+}
+
+void CHANNELSQUARE::clockEnvDecay() {
+  if (envReset) {
+    envReset = false;
+    envDecayCounter = envDecayRate + 1;
+    envVolume = 0xF;
+  } else if (--envDecayCounter <= 0) {
+    envDecayCounter = envDecayRate + 1;
+    if (envVolume > 0)
+      envVolume--;
+    else
+      envVolume = envDecayLoopEnable ? 0xF : 0;
+  }
+  masterVolume = envDecayDisable ? envDecayRate : envVolume;
+  updateSampleValue();
+}
+
+void CHANNELSQUARE::clockSweep() {
+  if (--sweepCounter <= 0) {
+    sweepCounter = sweepCounterMax + 1;
+    if (sweepActive && sweepShiftAmount > 0 && progTimerMax > 7) {
+      sweepCarry = false;
+      const int d = progTimerMax >> (sweepShiftAmount & 31);
+      if (sweepMode == 0) {
+        progTimerMax += d;
+        if (progTimerMax > 4095) {
+          progTimerMax = 4095;
+          sweepCarry = true;
+        }
+      } else {
+        progTimerMax = progTimerMax - d + (sqr1 ? 1 : 0);
+      }
+    }
+  }
+  if (updateSweepPeriod) {
+    updateSweepPeriod = false;
+    sweepCounter = sweepCounterMax + 1;
+  }
+}
+
+void CHANNELSQUARE::badDutyStep() const {
+  throw std::runtime_error("CHANNELSQUARE: duty step out of range (mode " + std::to_string(dutyMode) + ", step " +
+                           std::to_string(squareCounter) + ")");
+}
+
+}  // namespace NesCore

@@ -1,0 +1,89 @@
+#pragma once
+#include <array>
+
+#include "util/Bytes.h"
+
+namespace NesCore {
+
+class PAPU;
+
+// One square-wave channel: duty sequencer, envelope, sweep and length counter.
+// square1 ($4000-$4003) and square2 ($4004-$4007) differ only in their register base
+// and in one term of the downward sweep.
+class CHANNELSQUARE {
+ public:
+  static constexpr int MAX_LAG = 64;
+
+  CHANNELSQUARE(PAPU* aOtherPapu, bool square1);
+
+  void reset();
+  void writeReg(int address, int value);
+  void setEnabled(bool value);
+  int getLengthStatus() const;
+  void clockLengthCounter();
+  void clockEnvDecay();
+  void clockSweep();
+
+  // The output level for the current duty step, or 0 while the channel is silenced.
+  void updateSampleValue() {
+    if (isEnabled && lengthCounter > 0 && progTimerMax > 7 &&
+        !(sweepMode == 0 && progTimerMax + (progTimerMax >> (sweepShiftAmount & 31)) > 4095)) {
+      const int i = dutyMode * 8 + squareCounter;
+      if (static_cast<unsigned>(i) >= dutyLookup.size()) badDutyStep();
+      sampleValue = masterVolume * dutyLookup[i];
+    } else {
+      sampleValue = 0;
+    }
+  }
+
+  // Timer step for n processor cycles; advances the duty sequence at most once per call.
+  void stepTimer(int n) {
+    progTimerCount -= n;
+    if (progTimerCount <= 0) {
+      progTimerCount += (progTimerMax + 1) * 2;
+      squareCounter = (squareCounter + 1) & 7;
+      updateSampleValue();
+      // A period shorter than the cycles of one call would leave the counter sinking
+      // without bound, and the next real note would race to catch up. One call brings
+      // fewer cycles than MAX_LAG, so ordinary periods never reach this bound.
+      if (progTimerCount < -MAX_LAG) progTimerCount = -MAX_LAG;
+    }
+  }
+
+  KIROCore::Bytes ToBytes();
+  bool FromBytes(const KIROCore::Bytes& aData);
+
+  PAPU* papu;
+  std::array<int, 32> dutyLookup{};
+  std::array<int, 32> impLookup{};
+  bool sqr1 = false;
+  bool isEnabled = false;
+  bool lengthCounterEnable = false;
+  bool sweepActive = false;
+  bool envDecayDisable = false;
+  bool envDecayLoopEnable = false;
+  bool envReset = false;
+  bool sweepCarry = false;
+  bool updateSweepPeriod = false;
+  int progTimerCount = 0;
+  int progTimerMax = 0;
+  int lengthCounter = 0;
+  int squareCounter = 0;
+  int sweepCounter = 0;
+  int sweepCounterMax = 0;
+  int sweepMode = 0;
+  int sweepShiftAmount = 0;
+  int envDecayRate = 0;
+  int envDecayCounter = 0;
+  int envVolume = 0;
+  int masterVolume = 0;
+  int dutyMode = 0;
+  int sweepResult = 0;
+  int sampleValue = 0;
+  int vol = 0;
+
+ private:
+  [[noreturn]] void badDutyStep() const;
+};
+
+}  // namespace NesCore

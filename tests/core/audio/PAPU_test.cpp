@@ -1,0 +1,316 @@
+#include "core/audio/PAPU.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "core/audio/SoundFixture.h"
+#include "util/SaveUtils.h"
+#include "util/WavWriter.h"
+
+using NesCore::PAPU;
+using PelinorTest::SoundFixture;
+
+namespace {
+
+constexpr double SCALE = 1.0 / 32768.0;
+
+}  // namespace
+
+using PAPUTest = SoundFixture;
+
+TEST_F(PAPUTest, MixTablesEndsAndOffset) {
+  ASSERT_EQ(papu->square_table.size(), 512u);
+  ASSERT_EQ(papu->tnd_table.size(), 3264u);
+  EXPECT_EQ(papu->square_table[0], 0);
+  EXPECT_EQ(papu->tnd_table[0], 0);
+  EXPECT_EQ(papu->square_table[511], 13258);
+  EXPECT_EQ(papu->tnd_table[3263], 36724);
+  EXPECT_EQ(papu->dacRange, 49982);
+  EXPECT_EQ(papu->dcValue, 24991);
+  for (int i = 1; i < 512; i++) ASSERT_LE(papu->square_table[i - 1], papu->square_table[i]) << i;
+  for (int i = 1; i < 3264; i++) ASSERT_LE(papu->tnd_table[i - 1], papu->tnd_table[i]) << i;
+}
+
+TEST_F(PAPUTest, StereoWeightsFromPanningAndVolume) {
+  const int left[5] = {papu->stereoPosLSquare1, papu->stereoPosLSquare2, papu->stereoPosLTriangle,
+                       papu->stereoPosLNoise, papu->stereoPosLDMC};
+  const int right[5] = {papu->stereoPosRSquare1, papu->stereoPosRSquare2, papu->stereoPosRTriangle,
+                        papu->stereoPosRNoise, papu->stereoPosRDMC};
+  const int wantL[5] = {80, 170, 100, 150, 128};
+  const int wantR[5] = {176, 86, 156, 106, 128};
+  for (int i = 0; i < 5; i++) {
+    EXPECT_EQ(left[i], wantL[i]) << i;
+    EXPECT_EQ(right[i], wantR[i]) << i;
+  }
+  // Volume is clamped to 0..256 and scales both sides.
+  struct Case { int set, volume, leftSq2, rightSq2; };
+  for (const Case& c : {Case{-5, 0, 0, 0}, Case{128, 128, 85, 43}, Case{999, 256, 170, 86}}) {
+    papu->setMasterVolume(c.set);
+    EXPECT_EQ(papu->masterVolume, c.volume);
+    EXPECT_EQ(papu->stereoPosLSquare2, c.leftSq2);
+    EXPECT_EQ(papu->stereoPosRSquare2, c.rightSq2);
+  }
+  EXPECT_THROW(papu->setPanning({1, 2, 3}), std::runtime_error);
+}
+
+// With every channel silent the DC offset enters once through the difference and then
+// leaks away by 1/1024 of the level per pair.
+TEST_F(PAPUTest, FirstPairsAfterResetDecayFromOffset) {
+  clock(41 * 10, 1);
+  ASSERT_GE(pairs.size(), 10u);
+  int a = -24991;
+  for (size_t i = 0; i < 10; i++) {
+    EXPECT_EQ(pairs[i].first, a * SCALE) << i;
+    EXPECT_EQ(pairs[i].second, a * SCALE) << i;
+    a -= a >> 10;
+  }
+  EXPECT_EQ(pairs[1].first, -24966 * SCALE);
+}
+
+TEST_F(PAPUTest, PairEvery41558Over1024Cycles) {
+  clock(41558 * 3 + 20, 7);  // 3 x 1024 pairs
+  EXPECT_EQ(pairs.size(), 3u * 1024u);
+}
+
+TEST_F(PAPUTest, FirstEnableFreezesUnitOnce) {
+  papu->writeReg(0x4015, 0);  // a zero write does not start the freeze
+  EXPECT_FALSE(papu->initingHardware);
+  papu->writeReg(0x4002, 0x40);
+  papu->writeReg(0x4015, 0x01);
+  EXPECT_TRUE(papu->initingHardware);
+  const int timer = papu->square1.progTimerCount;
+  clock(2047, 1);
+  EXPECT_TRUE(papu->initingHardware);
+  EXPECT_TRUE(pairs.empty());
+  EXPECT_EQ(papu->masterFrameCounter, 0);
+  EXPECT_EQ(papu->sampleTimer, 0);
+  EXPECT_EQ(papu->square1.progTimerCount, timer);
+  clock(1, 1);
+  EXPECT_FALSE(papu->initingHardware);
+  clock(100, 1);
+  EXPECT_FALSE(pairs.empty());
+
+  papu->writeReg(0x4015, 0x1F);  // later enables run on
+  EXPECT_FALSE(papu->initingHardware);
+
+  papu->reset();  // until the next reset
+  papu->writeReg(0x4015, 0x02);
+  EXPECT_TRUE(papu->initingHardware);
+  EXPECT_EQ(papu->initCounter, 2048);
+}
+
+// A long call runs only up to the next output pair and carries the rest.
+TEST_F(PAPUTest, LongCallSplitsAtNextPair) {
+  struct Case { int timer, cycles, processed, carried; };
+  for (const Case& c : {Case{0, 200, 41, 159}, Case{41558 - 40 * 1024, 200, 40, 160},
+                        Case{41558 - 40 * 1024 + 1, 200, 40, 160}, Case{41558 - 40 * 1024 - 1, 200, 41, 159},
+                        Case{0, 10, 10, 0}}) {
+    papu->reset();
+    pairs.clear();
+    papu->extraCycles = 0;
+    papu->sampleTimer = c.timer;
+    papu->clockFrameCounter(c.cycles);
+    EXPECT_EQ(papu->masterFrameCounter, 2 * c.processed) << c.timer;
+    EXPECT_EQ(papu->extraCycles, c.carried) << c.timer;
+    EXPECT_EQ(pairs.size(), c.carried > 0 ? 1u : 0u) << c.timer;
+  }
+  // The carried cycles enter the next call.
+  papu->reset();
+  papu->extraCycles = 0;
+  papu->clockFrameCounter(200);
+  papu->clockFrameCounter(1);
+  EXPECT_EQ(papu->masterFrameCounter, 2 * (41 + 41));
+  EXPECT_EQ(papu->extraCycles, 119);
+}
+
+TEST_F(PAPUTest, FrameCounterWrites) {
+  // Bit 7 set: one step at once (step 1: lengths, sweeps, envelopes, linear counter).
+  enable(0x0F);
+  papu->writeReg(0x4000, 0x00);  // length counter counts
+  papu->writeReg(0x4003, 0x08);  // length 254, envelope restart
+  papu->writeReg(0x4008, 0x05);
+  papu->writeReg(0x400B, 0x08);  // triangle length 254, reload the linear counter
+  papu->writeReg(0x4017, 0x80);
+  EXPECT_EQ(papu->countSequence, 1);
+  EXPECT_EQ(papu->frameIrqCounterMax, 5);
+  EXPECT_EQ(papu->derivedFrameCounter, 1);
+  EXPECT_EQ(papu->square1.lengthCounter, 253);
+  EXPECT_EQ(papu->triangle.lengthCounter, 253);
+  EXPECT_FALSE(papu->square1.envReset);
+  EXPECT_EQ(papu->square1.envVolume, 15);
+  EXPECT_EQ(papu->triangle.linearCounter, 5);
+  EXPECT_TRUE(papu->frameIrqEnabled);
+
+  // Bit 7 clear: 4-step sequence, next step is 0, nothing clocked now.
+  papu->writeReg(0x4017, 0x40);
+  EXPECT_EQ(papu->frameIrqCounterMax, 4);
+  EXPECT_EQ(papu->derivedFrameCounter, 4);
+  EXPECT_EQ(papu->square1.lengthCounter, 253);
+  EXPECT_FALSE(papu->frameIrqEnabled);
+  EXPECT_EQ(papu->masterFrameCounter, 0);
+}
+
+// Steps come every 14915 half cycles; lengths are clocked on steps 1 and 3.
+TEST_F(PAPUTest, FourStepSequenceTiming) {
+  enable(0x01);
+  papu->writeReg(0x4000, 0x00);
+  papu->writeReg(0x4003, 0x08);
+  papu->writeReg(0x4017, 0x00);
+  const int steps[] = {0, 1, 2, 3, 0, 1};
+  const int lengths[] = {254, 253, 253, 252, 252, 251};
+  int done = 0;
+  for (int i = 0; i < 6; i++) {
+    const int target = (14915 * (i + 1) + 1) / 2;  // cycles until step i has run
+    clock(target - done - 1, 1);
+    done = target - 1;
+    EXPECT_EQ(papu->square1.lengthCounter, i == 0 ? 254 : lengths[i - 1]) << "before step " << i;
+    clock(1, 1);
+    done++;
+    EXPECT_EQ(papu->derivedFrameCounter, steps[i]) << i;
+    EXPECT_EQ(papu->square1.lengthCounter, lengths[i]) << i;
+  }
+}
+
+TEST_F(PAPUTest, FrameInterruptRepeatsUntilStatusRead) {
+  papu->writeReg(0x4017, 0x00);
+  int cycles = 0;
+  while (!papu->frameIrqActive && cycles < 40000) {
+    papu->clockFrameCounter(1);
+    cycles++;
+  }
+  ASSERT_TRUE(papu->frameIrqActive);
+  EXPECT_EQ(papu->derivedFrameCounter, 3);
+  EXPECT_EQ(cycles, (14915 * 4 + 1) / 2);
+  for (int i = 0; i < 3; i++) {
+    nes->cpu->irqRequested = false;
+    papu->clockFrameCounter(2);
+    EXPECT_TRUE(nes->cpu->irqRequested) << i;
+    EXPECT_EQ(nes->cpu->irqType, NesCore::CPU::IRQ_NORMAL);
+  }
+  EXPECT_EQ(papu->readReg(0x4015) & 0x40, 0x40);
+  EXPECT_FALSE(papu->frameIrqActive);
+  EXPECT_EQ(papu->readReg(0x4015) & 0x40, 0);
+  nes->cpu->irqRequested = false;
+  papu->clockFrameCounter(2);
+  EXPECT_FALSE(nes->cpu->irqRequested);
+}
+
+TEST_F(PAPUTest, NoFrameInterruptWhenInhibitedOr5Step) {
+  for (int value : {0x40, 0x80, 0xC0}) {
+    papu->writeReg(0x4017, value);
+    nes->cpu->irqRequested = false;
+    clock(40000, 7);
+    EXPECT_FALSE(nes->cpu->irqRequested) << value;
+    EXPECT_EQ(papu->readReg(0x4015) & 0x40, 0) << value;
+  }
+}
+
+// Status bits 0-4 report the channels whose length counter (sample bytes for the
+// delta-modulation channel) is still running.
+TEST_F(PAPUTest, StatusReportsRunningLengthCounters) {
+  EXPECT_EQ(papu->readReg(0x4015), 0x00);
+  papu->writeReg(0x4013, 0x00);  // a 1-byte sample
+  enable(0x1F);
+  EXPECT_EQ(papu->readReg(0x4015), 0x10);
+  papu->writeReg(0x4003, 0x08);
+  papu->writeReg(0x400F, 0x08);
+  EXPECT_EQ(papu->readReg(0x4015), 0x19);
+  papu->writeReg(0x4015, 0x0F);  // disable the DMC, keep the others
+  EXPECT_EQ(papu->readReg(0x4015), 0x09);
+  papu->writeReg(0x4015, 0x00);
+  EXPECT_EQ(papu->readReg(0x4015), 0x00);
+  // A length counter that runs out clears its bit.
+  papu->writeReg(0x4015, 0x02);
+  papu->writeReg(0x4004, 0x00);
+  papu->writeReg(0x4007, 0x18);  // length 2
+  EXPECT_EQ(papu->readReg(0x4015), 0x02);
+  papu->writeReg(0x4017, 0x80);  // step 1 clocks lengths: 1 left
+  EXPECT_EQ(papu->readReg(0x4015), 0x02);
+  papu->frameCounterTick();  // step 2
+  papu->frameCounterTick();  // step 3: 0 left
+  EXPECT_EQ(papu->readReg(0x4015), 0x00);
+}
+
+// The tnd index is limited to the table end when every channel is at maximum.
+TEST_F(PAPUTest, MixIndicesLimited) {
+  papu->setPanning({256, 256, 256, 256, 256});
+  papu->smpSquare1 = 15;
+  papu->smpSquare2 = 15;
+  papu->smpTriangle = 256;
+  papu->smpDmc = 127;
+  papu->accCount = 1;
+  papu->noise.accValue = 15;
+  papu->noise.accCount = 1;
+  papu->sample();
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_EQ(pairs[0].first, (papu->square_table[480] + papu->tnd_table[3263] - 24991) * SCALE);
+  EXPECT_EQ(pairs[0].second, -24991 * SCALE);
+  EXPECT_EQ(papu->noise.accValue, 15);
+  EXPECT_EQ(papu->noise.accCount, 1);
+}
+
+TEST_F(PAPUTest, CorruptStateThrowsInsteadOfReadingOutside) {
+  papu->noise.accCount = 0;
+  EXPECT_THROW(papu->sample(), std::runtime_error);
+  papu->noise.accCount = 1;
+  papu->stereoPosLSquare1 = -300;
+  papu->smpSquare1 = 5;
+  papu->accCount = 1;
+  EXPECT_THROW(papu->sample(), std::runtime_error);
+  EXPECT_THROW(papu->getLengthMax(0x100), std::runtime_error);
+  EXPECT_EQ(papu->getDmcFrequency(16), 0);
+  EXPECT_EQ(papu->getNoiseWaveLength(-1), 0);
+}
+
+// The triangle's averaged value interpolates within the step while audible and holds
+// its last value when the period drops below 8.
+TEST_F(PAPUTest, TriangleAveragingHoldsWhenInaudible) {
+  enable(0x04);
+  papu->writeReg(0x4008, 0x7F);
+  papu->writeReg(0x400A, 0x40);
+  papu->writeReg(0x400B, 0x08);
+  papu->frameCounterTick();  // load the linear counter
+  ASSERT_TRUE(papu->triangle.sampleCondition);
+  clock(1000, 3);
+  const int held = papu->triValue;
+  EXPECT_GE(held, 0);
+  EXPECT_LE(held, 256);
+  papu->writeReg(0x400A, 0x05);
+  papu->writeReg(0x400B, 0x08);
+  EXPECT_FALSE(papu->triangle.sampleCondition);
+  clock(1000, 3);
+  EXPECT_EQ(papu->triValue, held);
+}
+
+// A running cartridge yields 44100 pairs per emulated second (60.0988 frames).
+TEST(PAPUCartridge, SpritecansPairRateAndWav) {
+  const std::string path = std::string(PELINOR_TEST_ROMS) + "/ppu/spritecans.nes";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "test cartridges not found at " << PELINOR_TEST_ROMS;
+  auto data = KIROCore::SaveUtils::LoadFile(path);
+  ASSERT_TRUE(data.has_value());
+  KIROCore::WavWriter wav;
+  double sum = 0, sumSq = 0;
+  long count = 0;
+  GameCore::OPTS opts;
+  opts.onAudioSample = [&](double l, double r) {
+    wav.Add(l, r);
+    sum += l;
+    sumSq += l * l;
+    count++;
+  };
+  NesCore::NES nes(opts);
+  nes.loadROMData(*data);
+  for (int i = 0; i < 600 && !nes.isCrash; i++) nes.frame(false);
+  ASSERT_FALSE(nes.isCrash);
+  const double expected = 600 * 44100 / 60.0988;
+  EXPECT_NEAR(static_cast<double>(count), expected, expected * 0.01);
+  // The music is audible and centred: clearly non-silent, mean near 0.
+  const double mean = sum / count;
+  const double rms = std::sqrt(sumSq / count - mean * mean);
+  EXPECT_GT(rms, 0.01);
+  EXPECT_LT(std::fabs(mean), 0.05);
+  wav.Write(std::string(PELINOR_BINARY_DIR) + "/spritecans.wav");
+}

@@ -1,0 +1,117 @@
+#include "core/video/TILE.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <stdexcept>
+#include <vector>
+
+using NesCore::TILE;
+
+namespace {
+
+TEST(TILE, DecodesRowsFromTwoPlanes) {
+  TILE t;
+  t.opaque.fill(true);
+  t.setScanline(0, 0x80, 0x01, false);
+  const std::array<int, 8> row0 = {1, 0, 0, 0, 0, 0, 0, 2};
+  for (int x = 0; x < 8; x++) EXPECT_EQ(t.pix[x], row0[x]) << x;
+  EXPECT_FALSE(t.opaque[0]);
+  EXPECT_TRUE(t.isOriginal);
+
+  t.setScanline(7, 0xFF, 0xFF, true);
+  for (int x = 0; x < 8; x++) EXPECT_EQ(t.pix[56 + x], 3);
+  EXPECT_TRUE(t.opaque[7]);  // no colour 0 in the row: the flag is left alone
+  EXPECT_FALSE(t.isOriginal);
+  EXPECT_TRUE(t.isTransparent(1, 0));
+  EXPECT_FALSE(t.isTransparent(0, 0));
+  EXPECT_THROW(t.setScanline(8, 0, 0, true), std::runtime_error);
+  EXPECT_THROW(t.isTransparent(0, 8), std::runtime_error);
+}
+
+TEST(TILE, IdentifiersCountFromTheClassCounter) {
+  TILE::ID_COUNTER = 0;
+  TILE a, b;
+  EXPECT_EQ(a.Id, 0);
+  EXPECT_EQ(b.Id, 1);
+  EXPECT_EQ(TILE::ID_COUNTER, 2);
+}
+
+TEST(TILE, CopyFromTakesAnIndependentCopyOfThePattern) {
+  TILE source, target;
+  source.setScanline(2, 0xF0, 0x0F, true);
+  target.CopyFrom(source);
+  EXPECT_FALSE(target.isOriginal);
+  EXPECT_EQ(target.pix, source.pix);
+  source.setScanline(2, 0, 0, true);  // a later write to one tile leaves the other alone
+  EXPECT_EQ(target.pix[2 * 8], 1);
+}
+
+// Draws a solid tile (colour index 1, row 0 colour 2) into a blank picture.
+class TileRender : public ::testing::Test {
+ protected:
+  TileRender() : buffer(256 * 240, 0), pri(256 * 240, 65) {
+    for (int r = 0; r < 8; r++) tile.setScanline(r, 0xFF, 0, false);
+    tile.setScanline(0, 0, 0xFF, false);
+    for (int i = 0; i < 16; i++) palette[i] = 0x100 + i;
+  }
+  int drawnRows(int x) const {
+    int n = 0;
+    for (int y = 0; y < 240; y++) n += buffer[y * 256 + x] != 0;
+    return n;
+  }
+  int drawnColumns(int y) const {
+    int n = 0;
+    for (int x = 0; x < 256; x++) n += buffer[y * 256 + x] != 0;
+    return n;
+  }
+  TILE tile;
+  std::vector<uint32_t> buffer;
+  std::vector<uint16_t> pri;
+  std::array<int, 16> palette{};
+};
+
+TEST_F(TileRender, ClipsAtThePictureEdges) {
+  struct Case {
+    int dx, dy, columns, rows;
+  };
+  for (const Case c : {Case{-3, 100, 5, 8}, Case{252, 100, 4, 8}, Case{10, 236, 8, 4}, Case{10, -6, 8, 2},
+                       Case{-8, 100, 0, 0}, Case{256, 100, 0, 0}, Case{10, 240, 0, 0}}) {
+    std::fill(buffer.begin(), buffer.end(), 0);
+    tile.render(buffer.data(), 0, 0, 8, 8, c.dx, c.dy, 4, palette.data(), false, false, 3, pri.data());
+    int drawn = 0;
+    for (uint32_t v : buffer) drawn += v != 0;
+    EXPECT_EQ(drawn, c.columns * c.rows) << c.dx << "," << c.dy;
+    if (c.columns > 0) {
+      EXPECT_EQ(drawnColumns(std::max(c.dy, 0)), c.columns) << c.dx << "," << c.dy;
+    }
+  }
+}
+
+TEST_F(TileRender, UsesPaletteOffsetFlipsAndWindow) {
+  tile.render(buffer.data(), 0, 0, 8, 8, 0, 0, 4, palette.data(), false, true, 3, pri.data());
+  EXPECT_EQ(buffer[7 * 256], (uint32_t(0x106) << 8) | 0xFF);  // row 0 (colour 2) drawn at the bottom
+  EXPECT_EQ(buffer[0], (uint32_t(0x105) << 8) | 0xFF);
+  std::fill(buffer.begin(), buffer.end(), 0);
+  tile.render(buffer.data(), 2, 1, 5, 3, 0, 0, 0, palette.data(), false, false, 3, pri.data());
+  EXPECT_EQ(drawnColumns(1), 3);
+  EXPECT_EQ(drawnColumns(2), 3);
+  EXPECT_EQ(drawnColumns(0), 0);
+  EXPECT_EQ(drawnColumns(3), 0);
+  EXPECT_NE(buffer[1 * 256 + 2], 0u);
+}
+
+TEST_F(TileRender, LowerNumberedSpriteKeepsItsPixels) {
+  pri[0] = 2;          // sprite 2 was here
+  pri[1] = 0x100 | 65;  // background only
+  pri[2] = 0x100 | 9;
+  buffer[0] = 7;
+  tile.render(buffer.data(), 0, 0, 8, 8, 0, 0, 0, palette.data(), false, false, 5, pri.data());
+  EXPECT_EQ(buffer[0], 7u);
+  EXPECT_EQ(pri[0], 2);
+  EXPECT_EQ(pri[1], 0x105);  // background bit carried along
+  EXPECT_EQ(pri[2], 0x105);
+  EXPECT_EQ(buffer[1], (uint32_t(0x102) << 8) | 0xFF);
+}
+
+}  // namespace
