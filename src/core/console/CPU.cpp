@@ -37,6 +37,11 @@ inline int word(int lo, int hi) {
   return mapRead(m, map, addr);
 }
 
+// A pointer in the zero page: its second byte wraps from $FF to $00, as on the 6502.
+[[gnu::always_inline]] inline int zeroPagePointer(const int* m, int zp) {
+  return word(m[zp & 0xFF], m[(zp + 1) & 0xFF]);
+}
+
 // Two bytes at addr and addr + 1 (no wrap at a page end).
 [[gnu::always_inline]] inline int cpuRead16(const int* m, MMAP* map, int addr) {
   if (addr <= 0x1FFE) return word(m[addr & 0x7FF], m[wadd(addr, 1) & 0x7FF]);
@@ -48,6 +53,11 @@ inline int word(int lo, int hi) {
     m[addr & 0x7FF] = val;
   else
     map->write(addr, val);
+}
+
+// An interrupt vector: low byte | high byte << 8.
+inline int vectorValue(int lo, int hi) {
+  return static_cast<int>(static_cast<uint32_t>(lo) | (static_cast<uint32_t>(hi) << 8));
 }
 
 inline int bit7(int v) { return (v >> 7) & 1; }
@@ -157,7 +167,7 @@ void CPU::doIrq(int status) {
   push(status);
   F_INTERRUPT_NEW = 1;
   F_BRK_NEW = 0;
-  REG_PC_NEW = (mapLoad(0xFFFE) | (mapLoad(0xFFFF) << 8)) - 1;
+  REG_PC_NEW = wsub(vectorValue(mapLoad(0xFFFE), mapLoad(0xFFFF)), 1);
 }
 
 void CPU::doNonMaskableInterrupt(int status) {
@@ -167,10 +177,10 @@ void CPU::doNonMaskableInterrupt(int status) {
   push((REG_PC_NEW >> 8) & 0xFF);
   push(REG_PC_NEW & 0xFF);
   push(status);
-  REG_PC_NEW = (mapLoad(0xFFFA) | (mapLoad(0xFFFB) << 8)) - 1;
+  REG_PC_NEW = wsub(vectorValue(mapLoad(0xFFFA), mapLoad(0xFFFB)), 1);
 }
 
-void CPU::doResetInterrupt() { REG_PC_NEW = (mapLoad(0xFFFC) | (mapLoad(0xFFFD) << 8)) - 1; }
+void CPU::doResetInterrupt() { REG_PC_NEW = wsub(vectorValue(mapLoad(0xFFFC), mapLoad(0xFFFD)), 1); }
 
 [[gnu::noinline]] void CPU::serviceInterrupt() {
   REG_PC_NEW = REG_PC;
@@ -241,11 +251,11 @@ int CPU::emulate() {
       const int z = cpuRead(m, map, wadd(p, 2));
       const int t = wadd(z, REG_X);
       add = ((t ^ z) & 0xFF00) != 0 ? 1 : 0;
-      addr = cpuRead16(m, map, t & 0xFF);
+      addr = zeroPagePointer(m, t);
       break;
     }
     case OPDATA::ADDR_POSTIDXIND: {
-      const int b = cpuRead16(m, map, cpuRead(m, map, wadd(p, 2)));
+      const int b = zeroPagePointer(m, cpuRead(m, map, wadd(p, 2)));
       addr = wadd(b, REG_Y);
       add = ((addr ^ b) & 0xFF00) != 0 ? 1 : 0;
       break;

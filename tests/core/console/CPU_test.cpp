@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -325,12 +326,13 @@ TEST_F(CpuTest, AddressingModesReachTheRightCell) {
   }
 }
 
-TEST_F(CpuTest, IndirectPointersAreReadAcrossThePageEnd) {
-  // The two pointer bytes come from $FF and $100, not from $FF and $00.
+TEST_F(CpuTest, ZeroPagePointersWrapWithinTheZeroPage) {
+  // A pointer at $FF takes its high byte from $00, as on the 6502.
   cpu->mem[0xFF] = 0x45;
-  cpu->mem[0x100] = 0x03;
-  cpu->mem[0x00] = 0x07;
+  cpu->mem[0x100] = 0x09;
+  cpu->mem[0x00] = 0x03;
   cpu->mem[0x0345] = 0x5A;
+  cpu->mem[0x0945] = 0xA5;
   program({0xB1, 0xFF});  // LDA ($FF),Y
   cpu->REG_Y = 0;
   cpu->emulate();
@@ -655,6 +657,36 @@ TEST_F(CpuTest, CorruptTableEntriesDoNotEscapeTheMemoryArray) {
   program({0xEA});
   EXPECT_EQ(cpu->emulate(), 0);
   EXPECT_TRUE(nes.isCrash);
+}
+
+// Registers and memory restored from a damaged snapshot may hold any int: every opcode must
+// either run or report an error, never reach outside the memory array.
+TEST_F(CpuTest, ExtremeStateFromADamagedSnapshotIsSurvived) {
+  const int extremes[] = {INT_MIN, -1, 0x7FFF, 0xFFFF, 0x10000, INT_MAX};
+  setVector(0xFFFA, 0x9000);
+  setVector(0xFFFC, 0x9000);
+  setVector(0xFFFE, 0x9000);
+  for (int v : extremes) {
+    for (int op = 0; op < 256; op++) {
+      program({op, 0xFF, 0xFF});
+      cpu->mem[0x8011] = v;  // operand bytes
+      cpu->mem[0xFF] = v;
+      cpu->mem[0x100] = v;
+      cpu->mem[0x1FF] = v;
+      cpu->REG_ACC = cpu->REG_X = cpu->REG_Y = v;
+      cpu->REG_SP = v;
+      cpu->F_CARRY = cpu->F_ZERO = cpu->F_SIGN = cpu->F_OVERFLOW = cpu->F_INTERRUPT = v;
+      cpu->REG_PC_NEW = v;
+      if (op % 3 == 0) cpu->requestIrq(op % 2 == 0 ? CPU::IRQ_NMI : CPU::IRQ_NORMAL);
+      try {
+        cpu->emulate();
+        cpu->REG_PC = v;
+        cpu->emulate();
+      } catch (const std::runtime_error&) {
+      }
+      nes.isCrash = false;
+    }
+  }
 }
 
 TEST(CpuNoCartridgeTest, RunningWithoutACartridgeIsAnError) {

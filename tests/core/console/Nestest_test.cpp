@@ -18,11 +18,8 @@ namespace {
 
 constexpr int kOfficialLines = 5003;
 
-// Where this processor differs from the reference on purpose: a zero-page pointer at $FF takes
-// its high byte from $0100 (pointer bytes are read at address and address + 1, without wrapping
-// in the zero page), while the reference wraps to $0000. Line 1101 follows LDA ($FF,X), line 1130
-// reads back what STA ($FF,X) stored, line 3066 follows LDA ($FF),Y.
-const std::vector<int> kKnownDifferences = {1101, 1130, 3066};
+// Lines where the processor may differ from the reference: none.
+const std::vector<int> kKnownDifferences = {};
 
 struct TraceState {
   int pc, a, x, y, p, sp;
