@@ -39,7 +39,7 @@ inline int word(int lo, int hi) {
 
 // A pointer in the zero page: its second byte wraps from $FF to $00, as on the 6502.
 [[gnu::always_inline]] inline int zeroPagePointer(const int* m, int zp) {
-  return word(m[zp & 0xFF], m[(zp + 1) & 0xFF]);
+  return word(m[zp & 0xFF], m[((zp & 0xFF) + 1) & 0xFF]);
 }
 
 // Two bytes at addr and addr + 1 (no wrap at a page end).

@@ -24,7 +24,7 @@ struct CartridgeBuilder {
                            uint8_t((flags6 & 0x0F) | ((mapper & 0x0F) << 4)), uint8_t(mapper & 0xF0)};
     std::memcpy(out.data(), h, 16);
     if (prgBanks > 0) {
-      std::memcpy(&out[16], prg.data(), prg.size() < 16384u * prgBanks ? prg.size() : 16384u * prgBanks);
+      if (!prg.empty()) std::memcpy(&out[16], prg.data(), prg.size() < 16384u * prgBanks ? prg.size() : 16384u * prgBanks);
       // The vectors sit at the end of the last bank.
       const size_t v = 16 + 16384 * prgBanks - 6;
       const int vec[3] = {nmiVector, resetVector, irqVector};
