@@ -7,17 +7,7 @@
 
 namespace NesCore {
 
-CHANNELSQUARE::CHANNELSQUARE(PAPU* aOtherPapu, bool square1) : papu(aOtherPapu), sqr1(square1) {
-  // Duty waveforms, 8 steps per mode: 12.5 %, 25 %, 50 % and 25 % inverted.
-  dutyLookup = {0, 1, 0, 0, 0, 0, 0, 0,  //
-                0, 1, 1, 0, 0, 0, 0, 0,  //
-                0, 1, 1, 1, 1, 0, 0, 0,  //
-                1, 0, 0, 1, 1, 1, 1, 1};
-  impLookup = {1, -1, 0, 0, 0, 0, 0, 0,  //
-               1, 0, -1, 0, 0, 0, 0, 0,  //
-               1, 0, 0, 0, -1, 0, 0, 0,  //
-               -1, 0, 1, 0, 0, 0, 0, 0};
-}
+CHANNELSQUARE::CHANNELSQUARE(PAPU* aOtherPapu, bool square1) : papu(aOtherPapu), sqr1(square1) {}
 
 void CHANNELSQUARE::reset() {
   vol = 0;

@@ -12,6 +12,7 @@ class PAPU;
 // and in one term of the downward sweep.
 class CHANNELSQUARE {
  public:
+  // How far, in cycles, the timer may fall behind when its period is shorter than a call.
   static constexpr int MAX_LAG = 64;
 
   CHANNELSQUARE(PAPU* aOtherPapu, bool square1);
@@ -54,8 +55,15 @@ class CHANNELSQUARE {
   bool FromBytes(const KIROCore::Bytes& aData);
 
   PAPU* papu;
-  std::array<int, 32> dutyLookup{};
-  std::array<int, 32> impLookup{};
+  // Duty waveforms, 8 steps per mode: 12.5 %, 25 %, 50 % and 25 % inverted.
+  static constexpr std::array<int, 32> dutyLookup = {0, 1, 0, 0, 0, 0, 0, 0,  //
+                                                     0, 1, 1, 0, 0, 0, 0, 0,  //
+                                                     0, 1, 1, 1, 1, 0, 0, 0,  //
+                                                     1, 0, 0, 1, 1, 1, 1, 1};
+  static constexpr std::array<int, 32> impLookup = {1, -1, 0, 0, 0, 0, 0, 0,  //
+                                                    1, 0,  -1, 0, 0, 0, 0, 0,  //
+                                                    1, 0,  0, 0, -1, 0, 0, 0,  //
+                                                    -1, 0, 1, 0, 0, 0, 0, 0};
   bool sqr1 = false;
   bool isEnabled = false;
   bool lengthCounterEnable = false;

@@ -186,7 +186,7 @@ inline void PAPU::accumulate(int cycles) {
 
 void PAPU::accSample(int cycles) { accumulate(cycles); }
 
-__attribute__((optimize("no-tree-vectorize"))) void PAPU::clockFrameCounter(int nCycles) {
+void PAPU::clockFrameCounter(int nCycles) {
   if (initingHardware && initCounter > 0) {
     initCounter -= nCycles;
     if (initCounter <= 0) initingHardware = false;

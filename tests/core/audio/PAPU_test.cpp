@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "core/audio/SoundFixture.h"
+#include "core/console/TestRomRunner.h"
 #include "util/SaveUtils.h"
 #include "util/WavWriter.h"
 
@@ -285,7 +287,8 @@ TEST_F(PAPUTest, TriangleAveragingHoldsWhenInaudible) {
   EXPECT_EQ(papu->triValue, held);
 }
 
-// A running cartridge yields 44100 pairs per emulated second (60.0988 frames).
+// A running cartridge yields 44100 pairs per emulated second (60.0988 frames). The sound
+// of 30 seconds goes to spritecans.wav in the build folder, for listening.
 TEST(PAPUCartridge, SpritecansPairRateAndWav) {
   const std::string path = std::string(PELINOR_TEST_ROMS) + "/ppu/spritecans.nes";
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "test cartridges not found at " << PELINOR_TEST_ROMS;
@@ -312,5 +315,61 @@ TEST(PAPUCartridge, SpritecansPairRateAndWav) {
   const double rms = std::sqrt(sumSq / count - mean * mean);
   EXPECT_GT(rms, 0.01);
   EXPECT_LT(std::fabs(mean), 0.05);
-  wav.Write(std::string(PELINOR_BINARY_DIR) + "/spritecans.wav");
+  for (int i = 600; i < 1800 && !nes.isCrash; i++) nes.frame(false);
+  EXPECT_TRUE(wav.Write(std::string(PELINOR_BINARY_DIR) + "/spritecans.wav"));
+}
+
+// The public sound test cartridges. Those marked false test behaviour this unit does
+// differently by design (lengths load on disabled triangle/noise channels, $4017 writes
+// clear the frame flag, the start-up freeze, instruction-grained timing): they must still
+// run to a result without crashing.
+TEST(PAPUCartridge, SoundTestCartridges) {
+  const std::string dir = std::string(PELINOR_TEST_ROMS) + "/apu/apu_test/";
+  if (!std::filesystem::exists(dir)) GTEST_SKIP() << "test cartridges not found at " << PELINOR_TEST_ROMS;
+  struct Case { const char* name; bool passes; };
+  const Case cases[] = {{"1-len_ctr", false},        {"2-len_table", true}, {"3-irq_flag", false},
+                        {"4-jitter", false},         {"5-len_timing", false}, {"6-irq_flag_timing", false},
+                        {"7-dmc_basics", false},     {"8-dmc_rates", true}};
+  for (const Case& c : cases) {
+    PelinorTest::TestRomRunner runner;
+    ASSERT_TRUE(runner.loadFile(dir + c.name + ".nes")) << runner.lastError;
+    const PelinorTest::TestRomResult r = runner.run(600);
+    EXPECT_FALSE(r.crashed) << c.name << ": " << r.error;
+    EXPECT_TRUE(r.finished) << c.name << ": no result after " << r.frames << " frames";
+    if (c.passes) {
+      EXPECT_EQ(r.code, 0) << c.name << ": " << r.text;
+    }
+  }
+}
+
+// The averaging divides by multiplying with reciprocals; the results must equal truncating
+// division for every triangle period and position, and for the sums of any pair.
+TEST_F(PAPUTest, AveragingDivisionsAreExact) {
+  NesCore::CHANNELTRIANGLE& t = papu->triangle;
+  for (int period = 8; period < 2048; period++) {
+    t.progTimerMax = period;
+    t.sampleCondition = true;
+    t.sampleValue = 0;
+    for (int count = 1; count <= period + 1; count++) {
+      t.progTimerCount = count;
+      t.triangleCounter = count & 1 ? 20 : 3;
+      papu->accCount = 0;
+      papu->accSample(1);
+      int want = std::min(16, count * 16 / (period + 1));
+      if (t.triangleCounter >= 16) want = 16 - want;
+      ASSERT_EQ(papu->triValue, want) << period << " " << count;
+    }
+  }
+  for (int acc = 1; acc < 300; acc += 1) {
+    for (int sum : {0, 1, 127, 1000, 127 * 41, 127 * 299}) {
+      papu->reset();
+      pairs.clear();
+      papu->smpDmc = sum;
+      papu->accCount = acc;
+      papu->sample();
+      ASSERT_EQ(pairs.size(), 1u);
+      const int tnd = std::min(3263, ((sum * 16 / acc) * 128) >> 8);
+      ASSERT_EQ(pairs[0].first, (papu->tnd_table[tnd] - 24991) * SCALE) << acc << " " << sum;
+    }
+  }
 }
