@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,7 @@ struct Game {
   const char* label;
   std::string folder;
   const char* file;
+  bool moving;  // the picture changes from frame to frame
 };
 
 class NESSnapshotResume : public testing::TestWithParam<Game> {};
@@ -108,8 +110,15 @@ TEST_P(NESSnapshotResume, ContinuesAsIfNothingHappened) {
   ASSERT_FALSE(snap.empty());
   const std::vector<FrameRecord> expected = a.Run(40);
   int pairs = 0;
-  for (const FrameRecord& f : expected) pairs += f.pairs;
-  ASSERT_GT(pairs, 40 * 700);  // the sound was running
+  std::set<uint64_t> pictures;
+  for (const FrameRecord& f : expected) {
+    pairs += f.pairs;
+    pictures.insert(f.picture);
+  }
+  ASSERT_GT(pairs, 40 * 700);      // the sound was running
+  if (g.moving) {
+    ASSERT_GT(pictures.size(), 1u);  // and the picture changing
+  }
 
   Machine fresh;
   ASSERT_TRUE(fresh.nes.FromBytes(snap));
@@ -132,13 +141,15 @@ TEST_P(NESSnapshotResume, ContinuesAsIfNothingHappened) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, NESSnapshotResume,
-                         testing::Values(Game{"Own", "", "own.nes"},
-                                         Game{"Spritecans", std::string(PELINOR_TEST_ROMS) + "/ppu", "spritecans.nes"},
-                                         Game{"Mmc1", std::string(PELINOR_TEST_ROMS) + "/mappers", "mmc1_a12.nes"},
+                         testing::Values(Game{"Own", "", "own.nes", true},
+                                         Game{"Spritecans", std::string(PELINOR_TEST_ROMS) + "/ppu", "spritecans.nes",
+                                              true},
+                                         Game{"Mmc1", std::string(PELINOR_TEST_ROMS) + "/mappers", "mmc1_a12.nes",
+                                              false},
                                          Game{"Unrom", std::string(PELINOR_TEST_ROMS) + "/mappers",
-                                              "240pee-unrom.nes"},
+                                              "240pee-unrom.nes", false},
                                          Game{"Mmc3", std::string(PELINOR_TEST_ROMS) + "/mappers/mmc3_test_2",
-                                              "4-scanline_timing.nes"}),
+                                              "4-scanline_timing.nes", false}),
                          [](const testing::TestParamInfo<Game>& i) { return std::string(i.param.label); });
 
 TEST(NESSnapshot, KeepsHeldButtonsAndRewindsTheJoypads) {
@@ -303,6 +314,41 @@ TEST_F(NESSnapshotDamaged, RandomFlipsNeverHurt) {
   }
   EXPECT_GT(refused, 0);
   EXPECT_EQ(Inflate(live.nes.ToBytes()), before);
+}
+
+// Hostile values written over the small fields of the records (registers, counters, flags,
+// channel state, tile and name-table records, the mirror table): refused, or run safely.
+TEST_F(NESSnapshotDamaged, HostileValuesNeverHurt) {
+  const size_t cpuAt = 1 + parts.name.size() + 4;
+  const size_t papuAt = cpuAt + 4 + parts.cpu.size();
+  const size_t ppuAt = papuAt + 4 + parts.papu.size();
+  // Within the picture unit record: the items between sprite memory and the priority record,
+  // and everything after the priority record.
+  const size_t ppuScalars = ppuAt + 4 + (4 + 131072) + (4 + 1024);
+  const size_t ppuAfterBulk = ppuScalars + 262 + (4 + 122880);
+  struct Region {
+    size_t from, to;
+  };
+  const std::vector<Region> regions = {{cpuAt + 4 + 4 + 262144, cpuAt + 4 + 262144 + 4 + 85},
+                                       {papuAt + 4, ppuAt},
+                                       {ppuScalars, ppuScalars + 262},
+                                       {ppuAfterBulk, raw.size() - 4}};
+  std::mt19937 rng(99);
+  const int32_t specials[] = {0, -1, 1, 255, 256, 0x7FFF, 0x8000, 0xFFFF, 0x10000, INT32_MAX, INT32_MIN};
+  int accepted = 0;
+  Machine m;
+  m.nes.loadROM("own.nes");
+  for (int i = 0; i < 200; i++) {
+    Bytes b = raw;
+    const Region& g = regions[rng() % regions.size()];
+    const size_t at = g.from + rng() % (g.to - g.from);
+    const int32_t v = rng() % 2 ? specials[rng() % std::size(specials)] : static_cast<int32_t>(rng());
+    putInt(b, at, v);
+    if (!m.nes.FromBytes(Deflate(b))) continue;
+    accepted++;
+    EXPECT_NO_THROW(m.Run(2)) << "value " << v << " at " << at;
+  }
+  EXPECT_GT(accepted, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Helpers for the snapshot tests: a console that hashes everything it delivers, the games
 // folder, and a small cartridge of our own that moves its picture and plays a tone.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -75,25 +76,33 @@ inline Bytes Deflate(const Bytes& aData) { return KIROCore::CompressUtils::Compr
 
 // A cartridge that turns on the picture and a square tone, then counts frames in its
 // vertical-blank handler, scrolling the picture and changing the pitch with the count.
-inline Bytes OwnCartridge(int aMapper = 0) {
+inline Bytes OwnCartridge(int aMapper = 0, int aChrBanks = 1) {
   PelinorTest::CartridgeBuilder b;
   b.mapper = aMapper;
+  b.chrBanks = aChrBanks;
   b.prg = {
       0x78, 0xD8, 0xA2, 0xFF, 0x9A,  // sei; cld; ldx #$ff; txs
+      0xAD, 0x02, 0x20,              // lda $2002
+      0xA9, 0x3F, 0x8D, 0x06, 0x20,  // lda #$3f; sta $2006
+      0xA9, 0x00, 0x8D, 0x06, 0x20,  // lda #$00; sta $2006
+      0xA9, 0x0F, 0x8D, 0x07, 0x20,  // four palette colours at $3f00
+      0xA9, 0x16, 0x8D, 0x07, 0x20,  //
+      0xA9, 0x2A, 0x8D, 0x07, 0x20,  //
+      0xA9, 0x12, 0x8D, 0x07, 0x20,  //
       0xA9, 0x80, 0x8D, 0x00, 0x20,  // lda #$80; sta $2000 (vertical-blank interrupt on)
       0xA9, 0x1E, 0x8D, 0x01, 0x20,  // lda #$1e; sta $2001 (picture and sprites on)
       0xA9, 0x0F, 0x8D, 0x15, 0x40,  // lda #$0f; sta $4015
       0xA9, 0xBF, 0x8D, 0x00, 0x40,  // lda #$bf; sta $4000
       0xA9, 0x50, 0x8D, 0x02, 0x40,  // lda #$50; sta $4002
       0xA9, 0x01, 0x8D, 0x03, 0x40,  // lda #$01; sta $4003
-      0xE6, 0x10, 0x4C, 0x23, 0x80,  // loop: inc $10; jmp loop
-      0xE6, 0x11, 0xA5, 0x11,        // nmi: inc $11; lda $11
+      0xE6, 0x10, 0x4C, 0x44, 0x80,  // $8044 loop: inc $10; jmp loop
+      0xE6, 0x11, 0xA5, 0x11,        // $8049 nmi: inc $11; lda $11
       0x8D, 0x05, 0x20, 0x8D, 0x05, 0x20, 0x8D, 0x02, 0x40,  // sta $2005 twice; sta $4002
       0x40,                                                  // rti
   };
   b.resetVector = 0x8000;
-  b.nmiVector = 0x8028;
-  b.irqVector = 0x8028;
+  b.nmiVector = 0x8049;
+  b.irqVector = 0x8049;
   return b.build();
 }
 
@@ -105,20 +114,32 @@ class GameFolder {
   GameFolder(const GameFolder&) = delete;
   GameFolder& operator=(const GameFolder&) = delete;
 
-  // A fresh folder under the test temporary directory holding our own cartridge.
+  // A folder of this test process holding our own cartridges (written once; each process
+  // has its own, since test programs may run side by side).
   static std::string OwnGames() {
-    const std::filesystem::path d = std::filesystem::path(testing::TempDir()) / "pelinor_snapshot_games";
+    static const std::string folder = writeOwnGames();
+    return folder;
+  }
+
+  std::string dir;
+
+ private:
+  static std::string writeOwnGames() {
+    const std::filesystem::path d =
+        std::filesystem::path(testing::TempDir()) / ("pelinor_snapshot_games_" + std::to_string(::getpid()));
     std::filesystem::create_directories(d);
-    const std::vector<std::pair<const char*, int>> carts = {
-        {"own.nes", 0}, {"own1.nes", 1}, {"own3.nes", 3}, {"own4.nes", 4}, {"own5.nes", 5}};
-    for (const auto& [name, mapper] : carts) {
-      const Bytes rom = OwnCartridge(mapper);
+    struct Cart {
+      const char* name;
+      int mapper, chrBanks;
+    };
+    const Cart carts[] = {{"own.nes", 0, 1},  {"own1.nes", 1, 1}, {"own3.nes", 3, 1},
+                          {"own4.nes", 4, 1}, {"own5.nes", 5, 1}, {"ownram.nes", 0, 0}};
+    for (const auto& [name, mapper, chrBanks] : carts) {
+      const Bytes rom = OwnCartridge(mapper, chrBanks);
       std::ofstream(d / name, std::ios::binary).write(reinterpret_cast<const char*>(rom.data()), rom.size());
     }
     return d.string();
   }
-
-  std::string dir;
 };
 
 inline bool Exists(const std::string& aPath) { return std::filesystem::exists(aPath); }

@@ -1,19 +1,16 @@
-#include <exception>
-
 #include "core/console/CPU.h"
-#include "snapshot/StreamUtils.h"
-#include "util/MyLog.h"
+#include "snapshot/SnapshotRecord.h"
 
 // The processor's snapshot record: memory, registers, flags, decode table, interrupt state.
 namespace NesCore {
 
 using KIROCore::BinaryReader;
 using KIROCore::BinaryWriter;
+using KIROCore::SnapshotRecord;
 using KIROCore::StreamUtils;
 
 KIROCore::Bytes CPU::ToBytes() {
-  BinaryWriter w;
-  try {
+  return SnapshotRecord::Make([this](BinaryWriter& w) {
     StreamUtils::Write(w, mem);
     StreamUtils::Write(w, cyclesToHalt);
     StreamUtils::Write(w, irqRequested);
@@ -38,21 +35,11 @@ KIROCore::Bytes CPU::ToBytes() {
     StreamUtils::Write(w, opdata);
     StreamUtils::Write(w, crash);
     StreamUtils::Write(w, irqType);
-    KIROCore::Bytes out = w.Take();
-    StreamUtils::Close(&w);
-    return out;
-  } catch (const std::exception& e) {
-    KIROCore::MyLog::logException(e);
-    StreamUtils::Close(&w);
-    return {};
-  }
+  });
 }
 
 bool CPU::FromBytes(const KIROCore::Bytes& aData) {
-  if (aData.empty()) return false;
-  BinaryReader r(aData);
-  bool ok = true;
-  try {
+  return SnapshotRecord::Apply(aData, [this](BinaryReader& r) {
     StreamUtils::Read(r, mem);
     StreamUtils::Read(r, cyclesToHalt);
     StreamUtils::Read(r, irqRequested);
@@ -77,12 +64,7 @@ bool CPU::FromBytes(const KIROCore::Bytes& aData) {
     StreamUtils::Read(r, opdata);
     StreamUtils::Read(r, crash);
     StreamUtils::Read(r, irqType);
-  } catch (const std::exception& e) {
-    KIROCore::MyLog::logException(e);
-    ok = false;
-  }
-  StreamUtils::Close(&r);
-  return ok;
+  });
 }
 
 }  // namespace NesCore

@@ -1,41 +1,20 @@
-#include <exception>
-
 #include "core/console/MMAP.h"
-#include "snapshot/StreamUtils.h"
-#include "util/MyLog.h"
+#include "snapshot/SnapshotRecord.h"
 
 // The memory map's snapshot record: whatever the mapper's Save hook writes (nothing for
 // mappers without state of their own).
 namespace NesCore {
 
-using KIROCore::StreamUtils;
+using KIROCore::BinaryReader;
+using KIROCore::BinaryWriter;
+using KIROCore::SnapshotRecord;
 
 KIROCore::Bytes MMAP::ToBytes() {
-  KIROCore::BinaryWriter w;
-  try {
-    Save(w);
-    KIROCore::Bytes out = w.Take();
-    StreamUtils::Close(&w);
-    return out;
-  } catch (const std::exception& e) {
-    KIROCore::MyLog::logException(e);
-    StreamUtils::Close(&w);
-    return {};
-  }
+  return SnapshotRecord::Make([this](BinaryWriter& w) { Save(w); });
 }
 
 bool MMAP::FromBytes(const KIROCore::Bytes& aData) {
-  if (aData.empty()) return false;
-  KIROCore::BinaryReader r(aData);
-  bool ok = true;
-  try {
-    Load(r);
-  } catch (const std::exception& e) {
-    KIROCore::MyLog::logException(e);
-    ok = false;
-  }
-  StreamUtils::Close(&r);
-  return ok;
+  return SnapshotRecord::Apply(aData, [this](BinaryReader& r) { Load(r); });
 }
 
 void MMAP::Save(KIROCore::BinaryWriter&) {}

@@ -7,7 +7,10 @@
 #include "core/video/PPU.h"
 #include "game/GameButton.h"
 #include "util/GameSetting.h"
+#include "util/MyLog.h"
 #include "util/SaveUtils.h"
+
+#include <cstdio>
 
 namespace NesCore {
 
@@ -16,6 +19,12 @@ using GameCore::GameDef;
 namespace {
 // A game identifier is a file name inside the games folder; anything that could
 // lead the path elsewhere is refused.
+std::string toHex(int v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%X", static_cast<unsigned>(v));
+  return buf;
+}
+
 bool isPlainFileName(const std::string& aName) {
   return !aName.empty() && aName != "." && aName != ".." && aName.find('/') == std::string::npos &&
          aName.find('\\') == std::string::npos && aName.find('\0') == std::string::npos;
@@ -87,10 +96,17 @@ void NES::frame(bool aIsSkip) {
   CPU& c = *cpu;
   PAPU& a = *papu;
   p.startFrame();
+  // Returns to $FFFF take no cycles; a program caught in a loop of nothing else would
+  // never reach the end of the frame, so such a run counts as a crash.
+  int zeroCycleRun = 0;
   do {
     int budget;
     if (c.cyclesToHalt == 0) {
       const int cycles = c.emulate();
+      if (cycles == 0 && ++zeroCycleRun > MAX_ZERO_CYCLE_RUN && !isCrash) {
+        KIROCore::MyLog::log("Game crashed, no progress at address $" + toHex(c.REG_PC));
+        isCrash = true;
+      }
       a.clockFrameCounter(cycles);
       budget = 3 * cycles;
     } else if (c.cyclesToHalt > 8) {

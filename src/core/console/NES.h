@@ -42,6 +42,9 @@ class NES : public GameCore::IKIROGame {
   KIROCore::Bytes ToBytes() override;
   bool FromBytes(const KIROCore::Bytes& aData) override;
 
+  // Instructions in a row that take no cycles before frame() gives up.
+  static constexpr int MAX_ZERO_CYCLE_RUN = 1000000;
+
   std::optional<std::string> _romId;
   UI ui;
   GameCore::OPTS opts;

@@ -119,47 +119,47 @@ void PPU::setMirroring(int mirroring) {
   if (mirroring == currentMirroring) return;
   currentMirroring = mirroring;
   triggerRendering();
-  vramMirrorTable = vramMirrorTableCache;
 
-  // Palette mirrors (all seven above 0x3F1F), the 0x3000 mirror of the name tables
-  // and the upper 16 KB.
-  for (int a = 0x3F20; a < 0x4000; a += 0x20) defineMirrorRegion(a, 0x3F00, 0x20);
-  defineMirrorRegion(0x3000, 0x2000, 0xF00);
-  defineMirrorRegion(0x4000, 0x0000, 0x4000);
-
+  // Which logical table's cells each logical table uses (0 = 0x2000 ... 3 = 0x2C00).
+  std::array<int, 4> source;
   switch (mirroring) {
     case ROM::VERTICAL_MIRRORING:
       ntable1 = {0, 1, 0, 1};
-      defineMirrorRegion(0x2800, 0x2000, 0x400);
-      defineMirrorRegion(0x2C00, 0x2400, 0x400);
+      source = {0, 1, 0, 1};
       break;
     case ROM::HORIZONTAL_MIRRORING:
       ntable1 = {0, 0, 1, 1};
-      defineMirrorRegion(0x2400, 0x2000, 0x400);
-      defineMirrorRegion(0x2C00, 0x2800, 0x400);
+      source = {0, 0, 2, 2};
       break;
     case ROM::SINGLESCREEN_MIRRORING:
       ntable1 = {0, 0, 0, 0};
-      defineMirrorRegion(0x2400, 0x2000, 0x400);
-      defineMirrorRegion(0x2800, 0x2000, 0x400);
-      defineMirrorRegion(0x2C00, 0x2000, 0x400);
+      source = {0, 0, 0, 0};
       break;
     case ROM::SINGLESCREEN_MIRRORING2:
       ntable1 = {1, 1, 1, 1};
-      defineMirrorRegion(0x2000, 0x2400, 0x400);
-      defineMirrorRegion(0x2400, 0x2400, 0x400);
-      defineMirrorRegion(0x2800, 0x2400, 0x400);
-      defineMirrorRegion(0x2C00, 0x2400, 0x400);
+      source = {1, 1, 1, 1};
       break;
     default:  // four screens, each logical table its own
       ntable1 = {0, 1, 2, 3};
+      source = {0, 1, 2, 3};
       break;
   }
 
-  // The 0x3000 and upper mirrors lead to the cell their source address uses, so
-  // every mirror of a name-table byte reads what was written through any other.
-  for (int i = 0; i < 0xF00; i++) vramMirrorTable[0x3000 + i] = vramMirrorTable[0x2000 + i];
-  for (int i = 0; i < 0x4000; i++) vramMirrorTable[0x4000 + i] = vramMirrorTable[i];
+  // The whole table is rebuilt (mappers switch mirroring several times a frame, so
+  // this is a few straight fills rather than region by region):
+  // patterns and palette as they are; the name tables by kind; 0x3000-0x3EFF as
+  // 0x2000-0x2EFF; every palette mirror above 0x3F1F; the upper 16 KB as the lower.
+  // Every mirror leads to the cell its source address uses, so a name-table byte reads
+  // back the same through any of its mirrors.
+  uint16_t* t = vramMirrorTable.data();
+  for (int a = 0; a < 0x2000; a++) t[a] = static_cast<uint16_t>(a);
+  for (int k = 0; k < 4; k++) {
+    const int from = 0x2000 + k * 0x400, to = 0x2000 + source[k] * 0x400;
+    for (int i = 0; i < 0x400; i++) t[from + i] = static_cast<uint16_t>(to + i);
+  }
+  std::memcpy(t + 0x3000, t + 0x2000, 0xF00 * sizeof(uint16_t));
+  for (int a = 0x3F00; a < 0x4000; a++) t[a] = static_cast<uint16_t>(0x3F00 | (a & 0x1F));
+  std::memcpy(t + 0x4000, t, 0x4000 * sizeof(uint16_t));
 }
 
 // ---------------------------------------------------------------------------
@@ -524,73 +524,96 @@ void PPU::startFrame() {
 
 namespace {
 
-// Draws one tile row of the background; also fills the second target when given
-// (the first picture line goes to the frame buffer and, for the later composition,
-// to the background buffer as well).
+// Draws one tile row of the background from screen column x0 (pixels left of the
+// picture are skipped); also fills the second target when given (the first picture
+// line goes to the frame buffer and, for the later composition, to the background
+// buffer as well). Colour 0 leaves the pixel as it is. Branch-free selects rather
+// than a table lookup, so that the loop vectorises; opaque and transparent pixels
+// alternate unpredictably.
 template <bool kBoth>
-inline void drawBgTileRow(const int* row, const int* pal, int x0, uint32_t* dst, uint32_t* dst2, uint16_t* pri) {
-  for (int c = x0 < 0 ? -x0 : 0; c < 8; c++) {
+inline void drawBgTileRow(const int* row, const uint32_t* colours, int x0, uint32_t* dst, uint32_t* dst2,
+                          uint16_t* pri) {
+  const int first = x0 < 0 ? -x0 : 0;
+  for (int c = first; c < 8; c++) {
     const int p = row[c];
-    if (p == 0) continue;
-    if (static_cast<unsigned>(p) > 3u) fail("Invalid tile pixel: ", p);
+    const uint32_t m1 = 0u - static_cast<uint32_t>(p == 1);
+    const uint32_t m2 = 0u - static_cast<uint32_t>(p == 2);
+    const uint32_t m3 = 0u - static_cast<uint32_t>(p == 3);
+    const uint32_t m = m1 | m2 | m3;
+    const uint32_t v = (colours[1] & m1) | (colours[2] & m2) | (colours[3] & m3);
     const int x = x0 + c;
-    const uint32_t v = pixelValue(pal[p]);
-    dst[x] = v;
-    if constexpr (kBoth) dst2[x] = v;
-    pri[x] |= 0x100;
+    dst[x] = v | (dst[x] & ~m);
+    if constexpr (kBoth) dst2[x] = v | (dst2[x] & ~m);
+    pri[x] = static_cast<uint16_t>(pri[x] | (m & 0x100));
   }
+}
+
+template <bool kBoth>
+inline void drawBgRow(const int* row, const int* pal, int x0, uint32_t* dst, uint32_t* dst2, uint16_t* pri) {
+  if (((row[0] | row[1] | row[2] | row[3] | row[4] | row[5] | row[6] | row[7]) & ~3) != 0)
+    fail("Invalid tile pixel in row starting with: ", row[0]);
+  const uint32_t colours[4] = {0, pixelValue(pal[1]), pixelValue(pal[2]), pixelValue(pal[3])};
+  drawBgTileRow<kBoth>(row, colours, x0, dst, dst2, pri);
 }
 
 }  // namespace
 
-void PPU::renderBgScanline(bool isBgbuffer, int scan) {
-  const auto physicalTable = [this]() {
-    if (cntV < 0 || cntV > 1 || cntH < 0 || cntH > 1) fail("Invalid name table select: ", cntV * 2 + cntH);
-    const int nt = ntable1[cntV * 2 + cntH];
-    if (nt < 0 || nt >= static_cast<int>(nameTable.size())) fail("Invalid name table: ", nt);
-    return nt;
-  };
+int PPU::physicalNameTable(int v, int h) const {
+  if (v < 0 || v > 1 || h < 0 || h > 1) fail("Invalid name table select: ", v * 2 + h);
+  const int nt = ntable1[v * 2 + h];
+  if (nt < 0 || nt >= static_cast<int>(nameTable.size())) fail("Invalid name table: ", nt);
+  return nt;
+}
 
+void PPU::renderBgScanline(bool isBgbuffer, int scan) {
   cntHT = regHT;
   cntH = regH;
-  curNt = physicalTable();
+  curNt = physicalNameTable(cntV, cntH);
   const int baseTile = regS == 1 ? 256 : 0;
 
   if (scan < 240 && scan >= cntFV) {
     if (cntFV < 0 || cntFV > 7) fail("Invalid fine vertical scroll: ", cntFV);
     if (regFH < 0 || regFH > 7) fail("Invalid fine horizontal scroll: ", regFH);
+    // The counters live in locals: the pixel stores could otherwise alias them.
+    int ht = cntHT, h = cntH, nt = curNt;
+    const int vt = cntVT, v = cntV, rowOffset = cntFV * 8;
+    const bool cached = validTileData;
     const size_t lineStart = static_cast<size_t>(scan) * 256;
     uint32_t* dst = (isBgbuffer ? bgbuffer.data() : buffer.data()) + lineStart;
     uint32_t* dst2 = bgbuffer.data() + lineStart;
     uint16_t* pri = pixrendered.data() + lineStart;
+    const int* pal = imgPalette.data();
     int x0 = -regFH;
     for (int i = 0; i < 32; i++, x0 += 8) {
       const TILE* t;
       int a;
-      if (validTileData) {
+      if (cached) {
         t = scantile[i].get();
         a = attrib[i];
         if (!t) fail("Missing cached tile: ", i);
       } else {
-        const NAMETABLE& table = nameTable[curNt];
-        const int index = baseTile + table.getTileIndex(cntHT, cntVT);
+        const NAMETABLE& table = nameTable[nt];
+        const int index = baseTile + table.getTileIndex(ht, vt);
         t = &patternTile(ptTile, index);
-        scantile[i] = ptTile[index];
-        a = table.getAttrib(cntHT, cntVT);
+        if (scantile[i].get() != t) scantile[i] = ptTile[index];
+        a = table.getAttrib(ht, vt);
         attrib[i] = a;
       }
       checkPaletteOffset(a);
-      const int* row = &t->pix[cntFV * 8];
+      const int* row = t->pix.data() + rowOffset;
       if (isBgbuffer)
-        drawBgTileRow<false>(row, &imgPalette[a], x0, dst, nullptr, pri);
+        drawBgRow<false>(row, pal + a, x0, dst, nullptr, pri);
       else
-        drawBgTileRow<true>(row, &imgPalette[a], x0, dst, dst2, pri);
-      if (++cntHT == 32) {
-        cntHT = 0;
-        cntH ^= 1;
-        curNt = physicalTable();
+        drawBgRow<true>(row, pal + a, x0, dst, dst2, pri);
+      if (++ht == 32) {
+        ht = 0;
+        h ^= 1;
+        nt = physicalNameTable(v, h);
       }
     }
+    cntHT = ht;
+    cntH = h;
+    curNt = nt;
     validTileData = true;
   }
 
@@ -600,7 +623,7 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
     if (cntVT == 30) {
       cntVT = 0;
       cntV ^= 1;
-      curNt = physicalTable();
+      curNt = physicalNameTable(cntV, cntH);
     } else if (cntVT == 32) {
       cntVT = 0;
     }
@@ -619,7 +642,9 @@ void PPU::renderFramePartially(int startScan, int scanCount) {
     const uint32_t* src = bgbuffer.data();
     uint32_t* dst = buffer.data();
     for (long long i = si; i < ei; i++) {
-      if (pri[i] >= 0x100) dst[i] = src[i];
+      // Opaque background pixels (record 0x100 or more) take the background value.
+      const uint32_t m = 0u - static_cast<uint32_t>(pri[i] >> 8 != 0);
+      dst[i] = (src[i] & m) | (dst[i] & ~m);
     }
   }
   if (f_spVisibility == 1) renderSpritesPartially(startScan, scanCount, 0);

@@ -63,6 +63,8 @@ class PPU {
   bool checkSprite0(int scan);
   void endFrame();
   bool isPixelWhite(int x, int y);
+  // Physical name table of logical table (v, h); throws when either is out of range.
+  int physicalNameTable(int v, int h) const;
 
   KIROCore::Bytes ToBytes();
   bool FromBytes(const KIROCore::Bytes& aData);

@@ -1,17 +1,18 @@
-#include <exception>
 #include <stdexcept>
 #include <string>
 
 #include "core/console/NES.h"
 #include "core/console/ROM.h"
 #include "core/video/PPU.h"
-#include "snapshot/StreamUtils.h"
-#include "util/MyLog.h"
+#include "snapshot/SnapshotRecord.h"
 
 // The picture unit's snapshot record: memories, registers, scroll counters, the cached tile
 // row, sprites, palettes, pattern tiles, name tables, mirror table and palette table.
 namespace NesCore {
 
+using KIROCore::BinaryReader;
+using KIROCore::BinaryWriter;
+using KIROCore::SnapshotRecord;
 using KIROCore::StreamUtils;
 
 namespace {
@@ -34,8 +35,8 @@ void correctSaveTile(std::array<std::shared_ptr<TILE>, N>& aTiles, ROM& aRom) {
 }
 
 // Reads a serializable array as StreamUtils does, but insists on every element: a count
-// that does not match, or an element record that does not apply, fails the whole record
-// (the spec'd reader would go on out of step, or keep a half-read element).
+// that does not match (the reader would be out of step with the record) or an element
+// record that does not apply fails the whole record.
 template <class C>
 void readEvery(KIROCore::BinaryReader& r, C& aSlots, const char* aWhat) {
   const int32_t n = r.ReadInt();
@@ -55,8 +56,7 @@ void readEvery(KIROCore::BinaryReader& r, C& aSlots, const char* aWhat) {
 }  // namespace
 
 KIROCore::Bytes PPU::ToBytes() {
-  KIROCore::BinaryWriter w;
-  try {
+  return SnapshotRecord::Make([this](BinaryWriter& w) {
     StreamUtils::Write(w, vramMem);
     StreamUtils::Write(w, spriteMem);
     StreamUtils::Write(w, vramAddress);
@@ -122,21 +122,11 @@ KIROCore::Bytes PPU::ToBytes() {
     StreamUtils::Write(w, startFrameLine);
     StreamUtils::Write(w, showSpr0Hit);
     StreamUtils::Write(w, clipToTvSize);
-    KIROCore::Bytes out = w.Take();
-    StreamUtils::Close(&w);
-    return out;
-  } catch (const std::exception& e) {
-    KIROCore::MyLog::logException(e);
-    StreamUtils::Close(&w);
-    return {};
-  }
+  });
 }
 
 bool PPU::FromBytes(const KIROCore::Bytes& aData) {
-  if (aData.empty()) return false;
-  KIROCore::BinaryReader r(aData);
-  bool ok = true;
-  try {
+  return SnapshotRecord::Apply(aData, [this](BinaryReader& r) {
     StreamUtils::Read(r, vramMem);
     StreamUtils::Read(r, spriteMem);
     StreamUtils::Read(r, vramAddress);
@@ -207,12 +197,7 @@ bool PPU::FromBytes(const KIROCore::Bytes& aData) {
     if (!nes || !nes->rom) throw std::runtime_error("PPU: no cartridge to link the pattern tiles to");
     correctSaveTile(scantile, *nes->rom);
     correctSaveTile(ptTile, *nes->rom);
-  } catch (const std::exception& e) {
-    KIROCore::MyLog::logException(e);
-    ok = false;
-  }
-  StreamUtils::Close(&r);
-  return ok;
+  });
 }
 
 }  // namespace NesCore

@@ -220,3 +220,13 @@ TEST(NES, MirroringFromTheHeader) {
     EXPECT_EQ(nes.ppu->currentMirroring, c.kind);
   }
 }
+
+TEST(NES, EndlessReturnsToFFFFEndTheFrameAsACrash) {
+  // RTS at $0000 with a stack full of $FF returns to $FFFF, then to $0000 again, taking no cycles.
+  PelinorTest::CartridgeBuilder cart;
+  cart.prg = {0xA9, 0x60, 0x85, 0x00, 0x4C, 0x00, 0x00};  // LDA #$60; STA $00; JMP $0000
+  NES nes(quietOpts());
+  nes.loadROMData(cart.build());
+  nes.frame(false);
+  EXPECT_TRUE(nes.isCrash);
+}

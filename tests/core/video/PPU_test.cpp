@@ -12,6 +12,7 @@
 #include "core/console/ROM.h"
 #include "core/console/TestRomRunner.h"
 #include "core/video/PpuFixture.h"
+#include "game/GameButton.h"
 #include "util/PngWriter.h"
 
 using NesCore::PPU;
@@ -554,6 +555,7 @@ struct Shot {
   const char* cartridge;  // below the test cartridge folder
   const char* name;
   int frames;
+  int button = 0;  // a GameButton held on joypad 1 from frame 60 on, 0 for none
 };
 
 TEST(PpuPictures, WriteLastFrames) {
@@ -562,8 +564,8 @@ TEST(PpuPictures, WriteLastFrames) {
   const std::string roms = PELINOR_TEST_ROMS;
   if (!std::filesystem::exists(roms)) GTEST_SKIP() << "test cartridges not found at " << roms;
   const Shot shots[] = {
-      {"ppu/spritecans.nes", "spritecans", 180},
-      {"ppu/scroll.nes", "scroll", 240},
+      {"ppu/spritecans.nes", "spritecans", 600},
+      {"ppu/scroll.nes", "scroll", 150, GameCore::Right},
       {"ppu/full_palette.nes", "full_palette", 60},
       {"ppu/sprite_hit_tests/01.basics.nes", "sprite_hit_01", 120},
       {"ppu/sprite_hit_tests/02.alignment.nes", "sprite_hit_02", 120},
@@ -593,7 +595,10 @@ TEST(PpuPictures, WriteLastFrames) {
     if (!data) continue;
     try {
       nes.loadROMData(*data);
-      for (int i = 0; i < s.frames && !nes.isCrash; i++) nes.frame(false);
+      for (int i = 0; i < s.frames && !nes.isCrash; i++) {
+        if (i == 60 && s.button) nes.buttonDown(0, s.button);
+        nes.frame(false);
+      }
     } catch (const std::exception& e) {
       ADD_FAILURE() << s.cartridge << ": " << e.what();
     }
