@@ -35,6 +35,8 @@ const char* const USAGE =
     "  --wav FILE        write the sound as a 16-bit stereo 44100 Hz WAV\n"
     "  --audio-hash      print a hash of the raw sample pairs\n"
     "  --frame-hash      print a hash of every delivered frame\n"
+    "  --load FILE       resume from a machine snapshot of this cartridge before the first frame\n"
+    "  --save FILE       write a machine snapshot after the last frame\n"
     "  --log             log output to stderr\n"
     "\n"
     "exit status: 0 done, 1 the cartridge cannot be loaded, 2 no result, 3 the console crashed,\n"
@@ -118,6 +120,14 @@ int CommandLine::Main(int argc, char** argv) {
       const char* v = value("--wav");
       if (!v) return usageError("--wav needs a file");
       o.wav = v;
+    } else if (a == "--load") {
+      const char* v = value("--load");
+      if (!v) return usageError("--load needs a snapshot file");
+      o.loadSnapshot = v;
+    } else if (a == "--save") {
+      const char* v = value("--save");
+      if (!v) return usageError("--save needs a snapshot file");
+      o.saveSnapshot = v;
     } else if (a == "--result") {
       o.result = true;
     } else if (a == "--bench") {

@@ -15,6 +15,7 @@
 #include "util/GameSetting.h"
 #include "util/MyLog.h"
 #include "util/PngWriter.h"
+#include "util/SaveUtils.h"
 #include "util/VessaSetting.h"
 #include "util/WavWriter.h"
 
@@ -121,6 +122,14 @@ int HeadlessRunner::Run(const RunOptions& o, FILE* out, FILE* err) {
     return EXIT_LOAD_FAILED;
   }
 
+  if (o.loadSnapshot) {
+    const auto data = KIROCore::SaveUtils::LoadFile(*o.loadSnapshot);
+    if (!data || !nes.FromBytes(*data)) {
+      std::fprintf(err, "cannot load the snapshot %s\n", o.loadSnapshot->c_str());
+      return EXIT_LOAD_FAILED;
+    }
+  }
+
   NesCore::CPU& cpu = *nes.cpu;
   if (o.startPc) {
     cpu.REG_PC = *o.startPc - 1;
@@ -194,6 +203,13 @@ int HeadlessRunner::Run(const RunOptions& o, FILE* out, FILE* err) {
   if (wav && !wav->Write(*o.wav)) {
     std::fprintf(err, "cannot write %s\n", o.wav->c_str());
     if (code == EXIT_DONE) code = EXIT_LOAD_FAILED;
+  }
+  if (code == EXIT_DONE && o.saveSnapshot) {
+    const KIROCore::Bytes snapshot = nes.ToBytes();
+    if (snapshot.empty() || !KIROCore::SaveUtils::SaveFile(snapshot, *o.saveSnapshot, true)) {
+      std::fprintf(err, "cannot write the snapshot %s\n", o.saveSnapshot->c_str());
+      code = EXIT_LOAD_FAILED;
+    }
   }
   if (code != EXIT_DONE) return code;
 

@@ -13,6 +13,8 @@ struct RunOptions {
   std::optional<std::string> trace;
   std::optional<int> startPc;
   std::optional<std::string> wav;
+  std::optional<std::string> loadSnapshot;
+  std::optional<std::string> saveSnapshot;
   bool result = false;
   bool bench = false;
   bool log = false;

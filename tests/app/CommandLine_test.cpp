@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -62,4 +63,27 @@ TEST(CommandLine, UsageAndLoadErrors) {
     EXPECT_EQ(o.code, c.code) << c.args << "\n" << o.out;
     EXPECT_NE(o.out.find(c.says), std::string::npos) << c.args << "\n" << o.out;
   }
+}
+
+TEST(CommandLine, SnapshotResumesInALaterProcess) {
+  const std::string rom = std::string(PELINOR_TEST_ROMS) + "/ppu/spritecans.nes";
+  if (!std::filesystem::exists(rom)) GTEST_SKIP() << "test cartridge not found: " << rom;
+  const auto dir = std::filesystem::temp_directory_path();
+  const std::string snap = (dir / "pelinor-resume.save").string();
+  const std::string whole = (dir / "pelinor-whole.png").string();
+  const std::string resumed = (dir / "pelinor-resumed.png").string();
+  ASSERT_EQ(run("run " + rom + " --frames 150 --save " + snap).code, 0);
+  ASSERT_EQ(run("run " + rom + " --frames 100 --load " + snap + " --png " + resumed).code, 0);
+  ASSERT_EQ(run("run " + rom + " --frames 250 --png " + whole).code, 0);
+  auto read = [](const std::string& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  };
+  EXPECT_FALSE(read(whole).empty());
+  EXPECT_EQ(read(whole), read(resumed));
+  // A damaged snapshot is refused with a message.
+  const std::string bad = tempFile("pelinor-bad.save", "not a snapshot");
+  const Outcome o = run("run " + rom + " --load " + bad);
+  EXPECT_EQ(o.code, 1);
+  EXPECT_NE(o.out.find("cannot load the snapshot"), std::string::npos) << o.out;
 }
