@@ -17,9 +17,9 @@ opts=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 -print_final_sta
 echo "fuzz_rom: ${seconds}s"
 (cd "$work" && "$here/$build/fuzz_rom" "${opts[@]}" -max_len=131088 rom) > "$work/rom.log" 2>&1 ||
   { tail -50 "$work/rom.log"; echo "fuzz_rom found a fault"; exit 1; }
-tail -3 "$work/rom.log"
+grep -E "stat::(number_of_executed_units|new_units_added|peak_rss)" "$work/rom.log"
 echo "fuzz_snapshot: ${seconds}s"
 (cd "$work" && PELINOR_FUZZ_SEED_DIR="$work/snapshot" "$here/$build/fuzz_snapshot" "${opts[@]}" snapshot) \
   > "$work/snapshot.log" 2>&1 ||
   { tail -50 "$work/snapshot.log"; echo "fuzz_snapshot found a fault"; exit 1; }
-tail -3 "$work/snapshot.log"
+grep -E "stat::(number_of_executed_units|new_units_added|peak_rss)" "$work/snapshot.log"
