@@ -25,6 +25,11 @@ std::string GameSetting::GetSaveRoot() { return VessaSetting::DataPath(); }
 std::string GameSetting::GetSavePath(const std::string& aSaveName) {
   return GetSaveRoot() + VessaSetting::Separator() + aSaveName;
 }
+bool GameSetting::IsPlainFileName(const std::string& aName) {
+  return !aName.empty() && aName != "." && aName != ".." && aName.find('/') == std::string::npos &&
+         aName.find('\\') == std::string::npos && aName.find('\0') == std::string::npos;
+}
+
 void GameSetting::SetRomRootOverride(std::optional<std::string> aFolder) {
   _romRootOverride = std::move(aFolder);
 }

@@ -14,6 +14,10 @@ class GameSetting {
   static std::string GetSaveRoot();
   static std::string GetSavePath(const std::string& aSaveName);
 
+  // Whether a game or save name is a file name alone, which no path can be built around
+  // to leave its folder.
+  static bool IsPlainFileName(const std::string& aName);
+
   // The headless runner plays a cartridge from its own folder instead of "roms".
   static void SetRomRootOverride(std::optional<std::string> aFolder);
 

@@ -17,17 +17,10 @@ namespace NesCore {
 using GameCore::GameDef;
 
 namespace {
-// A game identifier is a file name inside the games folder; anything that could
-// lead the path elsewhere is refused.
 std::string toHex(int v) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%X", static_cast<unsigned>(v));
   return buf;
-}
-
-bool isPlainFileName(const std::string& aName) {
-  return !aName.empty() && aName != "." && aName != ".." && aName.find('/') == std::string::npos &&
-         aName.find('\\') == std::string::npos && aName.find('\0') == std::string::npos;
 }
 }  // namespace
 
@@ -56,7 +49,9 @@ void NES::loadROM(const std::string& aRomId) {
   std::optional<KIROCore::Bytes> bytes;
   if (_romId != aRomId) {
     _romId = aRomId;
-    if (isPlainFileName(aRomId)) bytes = KIROCore::SaveUtils::LoadFile(GameCore::GameSetting::GetRomPath(aRomId));
+    // An identifier that is not a plain file name could lead the path out of the games folder.
+    if (GameCore::GameSetting::IsPlainFileName(aRomId))
+      bytes = KIROCore::SaveUtils::LoadFile(GameCore::GameSetting::GetRomPath(aRomId));
   }
   if (bytes) loadROMData(*bytes);
   if (!rom || !mmap) isCrash = true;

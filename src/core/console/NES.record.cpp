@@ -50,11 +50,6 @@ Container parseContainer(const Bytes& aRaw) {
   return c;
 }
 
-bool isPlainFileName(const std::string& aName) {
-  return !aName.empty() && aName != "." && aName != ".." && aName.find('/') == std::string::npos &&
-         aName.find('\\') == std::string::npos && aName.find('\0') == std::string::npos;
-}
-
 // Lays the records over a freshly loaded machine; throws unless every one applies.
 void applyRecords(NES& aNes, const Container& aC) {
   if (aC.mmap.empty()) {
@@ -104,7 +99,7 @@ bool NES::FromBytes(const Bytes& aData) {
     const std::optional<Bytes> raw = KIROCore::CompressUtils::Decompress(aData, MAX_CONTAINER_SIZE);
     if (!raw) throw std::runtime_error("Snapshot: not a compressed snapshot");
     c = parseContainer(*raw);
-    if (!isPlainFileName(c.romId)) throw std::runtime_error("Snapshot: invalid game name");
+    if (!GameCore::GameSetting::IsPlainFileName(c.romId)) throw std::runtime_error("Snapshot: invalid game name");
     romFile = KIROCore::SaveUtils::LoadFile(GameCore::GameSetting::GetRomPath(c.romId));
     if (!romFile) throw std::runtime_error("Snapshot: game file not found: " + c.romId);
     NES scratch{GameCore::OPTS{}};
