@@ -25,53 +25,82 @@ class CHANNELNOISE {
   // Timer step for n processor cycles. Each cycle counts the timer down, shifts the
   // register when it reaches 0 and adds the output to the running sum; the cycles
   // between two shifts are taken together.
-  void stepTimer(int n) {
-    if (progTimerCount - n > 0) {
-      progTimerCount -= n;
-      accCount += n;
-      accValue += n * sampleValue;
+  void stepTimer(int n) { stepTimers(&n, 1); }
+
+  // The timer steps of a run of calls of n[0], n[1], ... n[count - 1] cycles, as stepTimer
+  // for each (in a run of more than one call, no n[i] is negative). Within a run only the
+  // timer, the register, the output and the sums change, so they live in locals and the
+  // rest is read once.
+  void stepTimers(const int* n, int count) {
+    const int period = progTimerMax;
+    if (period <= 0 && count > 0) {
+      // Without a period nothing shifts: the timer runs down to 0 and holds there, and the
+      // output stays as it is.
+      int total = 0;
+      for (int i = 0; i < count; i++) total += n[i];
+      progTimerCount = progTimerCount - total > 0 ? progTimerCount - total : 0;
+      accCount += total;
+      accValue += total * sampleValue;
       return;
     }
-    if (progTimerMax <= 0) {
-      // No period yet: the register never shifts. Hold the counter at 0 instead of
-      // letting it sink, which would make the first real period shift every cycle
-      // until it caught up.
-      progTimerCount = 0;
-      accCount += n;
-      accValue += n * sampleValue;
-      return;
-    }
-    while (n > 0) {
-      const int k = progTimerCount > 0 ? progTimerCount : 1;  // cycles up to and including the next shift
-      if (k > n) {
-        progTimerCount -= n;
-        accValue += n * sampleValue;
-        accCount += n;
-        return;
+    const int on = (isEnabled && lengthCounter > 0) ? masterVolume : 0;
+    const int tap = randomMode == 0 ? 1 : 6;
+    int timer = progTimerCount, reg = shiftReg, bit = randomBit, value = sampleValue, t = tmp;
+    int sum = accValue, cycles = accCount;
+    for (int i = 0; i < count; i++) {
+      int left = n[i];
+      cycles += left;
+      if (timer - left > 0) {
+        timer -= left;
+        sum += left * value;
+        continue;
       }
-      accValue += (k - 1) * sampleValue;
-      progTimerCount -= k;
-      shift();
-      progTimerCount += progTimerMax;
-      accValue += sampleValue;
-      accCount += k;
-      n -= k;
+      if (period <= 0) {
+        // No period yet: the register never shifts. Hold the counter at 0 instead of
+        // letting it sink, which would make the first real period shift every cycle
+        // until it caught up.
+        timer = 0;
+        sum += left * value;
+        continue;
+      }
+      while (left > 0) {
+        const int k = timer > 0 ? timer : 1;  // cycles up to and including the next shift
+        if (k > left) {
+          timer -= left;
+          sum += left * value;
+          break;
+        }
+        sum += (k - 1) * value;
+        timer -= k;
+        reg = shifted(reg, tap, t);
+        bit = t != 0 ? 0 : 1;
+        value = t != 0 ? 0 : on;
+        timer += period;
+        sum += value;
+        left -= k;
+      }
     }
+    progTimerCount = timer;
+    shiftReg = reg;
+    randomBit = bit;
+    sampleValue = value;
+    tmp = t;
+    accValue = sum;
+    accCount = cycles;
   }
 
-  // One step of the shift register: the new bit 0 is bit 15 XOR bit 14 (long mode) or
-  // bit 15 XOR bit 9 (short mode) of the shifted value; the output bit is its inverse.
+  // One step of the shift register: the new bit 0 is bit 15 XOR bit 14 (long mode, tap 1)
+  // or bit 15 XOR bit 9 (short mode, tap 6) of the shifted value, returned in feedback
+  // as 0x8000 or 0; the output bit is its inverse.
+  static int shifted(int reg, int tap, int& feedback) {
+    reg <<= 1;
+    feedback = (reg ^ (reg << tap)) & 0x8000;
+    return feedback != 0 ? reg | 0x01 : reg;
+  }
   void shift() {
-    shiftReg <<= 1;
-    tmp = (shiftReg ^ (shiftReg << (randomMode == 0 ? 1 : 6))) & 0x8000;
-    if (tmp != 0) {
-      shiftReg |= 0x01;
-      randomBit = 0;
-      sampleValue = 0;
-    } else {
-      randomBit = 1;
-      sampleValue = (isEnabled && lengthCounter > 0) ? masterVolume : 0;
-    }
+    shiftReg = shifted(shiftReg, randomMode == 0 ? 1 : 6, tmp);
+    randomBit = tmp != 0 ? 0 : 1;
+    sampleValue = tmp == 0 && isEnabled && lengthCounter > 0 ? masterVolume : 0;
   }
 
   KIROCore::Bytes ToBytes();

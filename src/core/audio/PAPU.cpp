@@ -1,5 +1,6 @@
 #include "core/audio/PAPU.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -14,27 +15,19 @@ namespace {
 constexpr int SQUARE_TABLE_SIZE = 32 * 16;
 constexpr int TND_TABLE_SIZE = 204 * 16;
 
-// Truncating division by multiplication with a rounded-up reciprocal: exact for
-// 0 <= x < 2^24 and 1 <= d <= 4096 (the error stays below 1/(16 d)). The sound unit
-// divides on every clock call and every output pair, and a hardware divide costs more
-// than the rest of the call.
-constexpr int RECIP_SHIFT = 40;
-constexpr unsigned RECIP_MAX_X = 1u << 24;
-constexpr int RECIP_MAX_D = 4096;
-constexpr uint64_t reciprocal(int d) { return ((uint64_t{1} << RECIP_SHIFT) + d - 1) / d; }
-
+// The reciprocals of the divisors below 256, for the averages of each output pair.
 struct ReciprocalTable {
   uint64_t m[256] = {};
   constexpr ReciprocalTable() {
-    for (int d = 1; d < 256; d++) m[d] = reciprocal(d);
+    for (int d = 1; d < 256; d++) m[d] = Recip::of(d);
   }
 };
 constexpr ReciprocalTable SMALL_RECIPROCALS{};
 
 // x / d for a positive d (the caller checks), as integer division truncates.
 inline int divPositive(int x, int d) {
-  if (static_cast<unsigned>(x) < RECIP_MAX_X && d < 256)
-    return static_cast<int>((static_cast<uint64_t>(x) * SMALL_RECIPROCALS.m[d]) >> RECIP_SHIFT);
+  if (static_cast<unsigned>(x) < Recip::MAX_X && d < 256)
+    return static_cast<int>((static_cast<uint64_t>(x) * SMALL_RECIPROCALS.m[d]) >> Recip::SHIFT);
   return x / d;
 }
 }  // namespace
@@ -69,6 +62,7 @@ PAPU::PAPU(NES* aOtherNes)
 }
 
 void PAPU::reset() {
+  closeQueue();
   sampleRate = 44100;
   sampleTimer = 0;
   frameTime = 14915;
@@ -103,6 +97,7 @@ void PAPU::reset() {
 }
 
 void PAPU::writeReg(int address, int value) {
+  closeQueue();
   if (address >= 0x4000 && address < 0x4004) {
     square1.writeReg(address, value);
   } else if (address >= 0x4004 && address < 0x4008) {
@@ -136,6 +131,7 @@ void PAPU::writeReg(int address, int value) {
 }
 
 int PAPU::readReg(int) {
+  closeQueue();
   int tmp = 0;
   tmp |= square1.getLengthStatus();
   tmp |= square2.getLengthStatus() << 1;
@@ -159,34 +155,20 @@ void PAPU::updateChannelEnable(int value) {
   dmc.setEnabled((value & 16) != 0);
 }
 
-inline void PAPU::accumulate(int cycles) {
-  if (triangle.sampleCondition) {
-    // A fraction of the current step smooths the triangle's stairs into a ramp.
-    const int d = triangle.progTimerMax + 1;
-    if (d != triDivisor) {
-      if (d <= 0) throw std::runtime_error("PAPU: triangle period out of range");
-      triDivisor = d;
-      triReciprocal = d <= RECIP_MAX_D ? reciprocal(d) : 0;
-    }
-    const int x = triangle.progTimerCount << 4;
-    if (static_cast<unsigned>(x) < RECIP_MAX_X && triReciprocal != 0)
-      triValue = static_cast<int>((static_cast<uint64_t>(x) * triReciprocal) >> RECIP_SHIFT);
-    else
-      triValue = x / d;
-    if (triValue > 16) triValue = 16;
-    if (triangle.triangleCounter >= 16) triValue = 16 - triValue;
-    triValue += triangle.sampleValue;
-  }
-  smpTriangle += cycles * triValue;
-  smpDmc += cycles * dmc.sample;
-  smpSquare1 += cycles * square1.sampleValue;
-  smpSquare2 += cycles * square2.sampleValue;
-  accCount += cycles;
+void PAPU::setTriangleDivisor(int d) {
+  if (d <= 0) throw std::runtime_error("PAPU: triangle period out of range");
+  triDivisor = d;
+  triReciprocal = d <= Recip::MAX_D ? Recip::of(d) : 0;
 }
 
 void PAPU::accSample(int cycles) { accumulate(cycles); }
 
 void PAPU::clockFrameCounter(int nCycles) {
+  closeQueue();
+  step(nCycles);
+}
+
+void PAPU::step(int nCycles) {
   if (initingHardware && initCounter > 0) {
     initCounter -= nCycles;
     if (initCounter <= 0) initingHardware = false;
@@ -226,6 +208,91 @@ void PAPU::clockFrameCounter(int nCycles) {
     sample();
     sampleTimer -= sampleTimerMax;
   }
+}
+
+void PAPU::clockAfterQueue(int nCycles) {
+  const int cycles = nCycles + extraCycles;
+  if (nCycles >= 0 && queued < QUEUE_SIZE && otherLimit >= 0) {
+    // The limit of output pairs, as the step measures it after the queued calls.
+    const int maxCycles = sampleTimerMax - (sampleTimer + (queuedCycles << 10));
+    if ((cycles << 10) >= maxCycles) {
+      // This call makes the next output pair; the cycles beyond it wait for the next call.
+      const int held = (cycles << 10) > maxCycles ? ((cycles << 10) - maxCycles) >> 10 : 0;
+      if (queuedCycles + cycles - held <= otherLimit) {
+        queue[queued++] = cycles - held;
+        queuedCycles += cycles - held;
+        extraCycles = held;
+        applyQueuedCalls();
+        sample();
+        sampleTimer -= sampleTimerMax;
+        openQueue();
+        return;
+      }
+    }
+  }
+  if (queued > 0) applyQueuedCalls();
+  step(nCycles);
+  openQueue();
+}
+
+void PAPU::openQueue() {
+  quietLimit = otherLimit = -1;
+  queuedCycles = 0;
+  if ((initingHardware && initCounter > 0) || (frameIrqEnabled && frameIrqActive)) return;
+  // Values that would make a step throw are left to the call-by-call step.
+  if (triangle.progTimerMax < 0 || square1.dutyMode < 0 || square1.dutyMode > 3 || square2.dutyMode < 0 ||
+      square2.dutyMode > 3)
+    return;
+  // No frame-counter step: masterFrameCounter + 2 T < frameTime.
+  const int toStep = frameTime - masterFrameCounter;
+  if (toStep <= 0) return;
+  int t = (toStep - 1) >> 1;
+  // No sample-channel clock: shiftCounter - 8 T > 0.
+  if (dmc.isEnabled) {
+    if (dmc.shiftCounter <= 0) return;
+    t = std::min(t, (dmc.shiftCounter - 1) >> 3);
+  }
+  // No output pair: (T << 10) < sampleTimerMax - sampleTimer.
+  const int toSample = sampleTimerMax - sampleTimer;
+  if (toSample <= 0) return;
+  otherLimit = t;
+  quietLimit = std::min(t, (toSample - 1) >> 10);
+}
+
+// Each channel takes the queued calls in turn; the channels do not depend on each other
+// between events, and the sums are added in a different order with the same result.
+// The sample channel's timer and the frame and output counters only count down here.
+void PAPU::applyQueuedCalls() {
+  const int* n = queue.data();
+  const int count = queued;
+  queued = 0;
+  int total = 0;
+  for (int i = 0; i < count; i++) total += n[i];
+
+  if (dmc.isEnabled) dmc.shiftCounter -= total * 8;
+  if (triangle.sampleCondition) {
+    // The period holds within the run, and with it the divisor.
+    const int d = triangle.progTimerMax + 1;
+    if (d != triDivisor) setTriangleDivisor(d);
+    int sum = 0, level = triValue;
+    triangle.stepTimers(n, count, [&](int cycles, int timer, int step, int value) {
+      level = rampLevel(timer, step, value);
+      sum += cycles * level;
+    });
+    triValue = level;
+    smpTriangle += sum;
+  } else {
+    if (triangle.progTimerMax > 0) triangle.stepTimers(n, count, [](int, int, int, int) {});
+    smpTriangle += total * triValue;
+  }
+  smpSquare1 += square1.stepTimers(n, count);
+  smpSquare2 += square2.stepTimers(n, count);
+  noise.stepTimers(n, count);
+
+  masterFrameCounter += total << 1;
+  smpDmc += total * dmc.sample;
+  accCount += total;
+  sampleTimer += total << 10;
 }
 
 void PAPU::frameCounterTick() {

@@ -13,6 +13,17 @@ namespace NesCore {
 
 class NES;
 
+// Truncating division by multiplication with a rounded-up reciprocal: exact for
+// 0 <= x < 2^24 and 1 <= d <= 4096 (the error stays below 1/(16 d)). The sound unit
+// divides on every clock call and every output pair, and a hardware divide costs more
+// than the rest of the call.
+namespace Recip {
+constexpr int SHIFT = 40;
+constexpr unsigned MAX_X = 1u << 24;
+constexpr int MAX_D = 4096;
+constexpr uint64_t of(int d) { return ((uint64_t{1} << SHIFT) + d - 1) / d; }
+}  // namespace Recip
+
 // The sound unit: decodes $4000-$4017, runs the frame counter, advances the five channels
 // by the processor cycles of each instruction, averages their outputs between sample
 // pairs, mixes them through non-linear tables into a panned stereo pair with the DC offset
@@ -29,6 +40,29 @@ class PAPU {
   void updateChannelEnable(int value);
   // Advances the unit by nCycles processor cycles; called after every instruction.
   void clockFrameCounter(int nCycles);
+  // The frame loop's clock: the same as clockFrameCounter(nCycles), but a call in which
+  // nothing can happen except counting (no output pair due, no frame-counter step, no
+  // sample-channel fetch, no interrupt to request) is only queued. The queued calls are
+  // applied together, one channel at a time, before the next call that does more, before
+  // any register access and when the frame ends; the result is the same as call by call.
+  void clockQueued(int nCycles) {
+    // The cycles held back at the last output pair go with this call, as in the step.
+    const int cycles = nCycles + extraCycles;
+    const int total = queuedCycles + cycles;
+    if (nCycles >= 0 && total <= quietLimit && queued < QUEUE_SIZE) {
+      queue[queued++] = cycles;
+      queuedCycles = total;
+      extraCycles = 0;
+      return;
+    }
+    clockAfterQueue(nCycles);
+  }
+  // Applies the queued calls and queues nothing more until the next call starts the
+  // queue anew; done before anything else reads or changes the unit.
+  void closeQueue() {
+    if (queued > 0) applyQueuedCalls();
+    quietLimit = otherLimit = -1;
+  }
   void frameCounterTick();
   void accSample(int cycles);
   void sample();
@@ -104,11 +138,61 @@ class PAPU {
   std::vector<int> panning;
 
  private:
-  void accumulate(int cycles);
+  static constexpr int QUEUE_SIZE = 64;
+
+  // One clock call, with all its events.
+  void step(int nCycles);
+  // A clock call that could not be queued: one that makes the next output pair joins the
+  // queue, which is then applied; any other is a step of its own after the queue. Then
+  // the queue starts anew.
+  void clockAfterQueue(int nCycles);
+  void applyQueuedCalls();
+  // Starts the queue (it is empty): measures the cycles that calls from now on may bring
+  // before one of them does more than count (quietLimit), and before one of them does
+  // more than count and make an output pair (otherLimit); -1 when nothing may be queued.
+  void openQueue();
+  // The triangle's level for the averaging (triValue), from its timer within the current
+  // step: a fraction of the step smooths the triangle's stairs into a ramp.
+  void updateTriValue() {
+    const int d = triangle.progTimerMax + 1;
+    if (d != triDivisor) setTriangleDivisor(d);
+    triValue = rampLevel(triangle.progTimerCount, triangle.triangleCounter, triangle.sampleValue);
+  }
+  // The same for a given timer, step and level; the divisor must be set for the period.
+  int rampLevel(int timer, int step, int level) const {
+    const int x = timer << 4;
+    int v;
+    if (static_cast<unsigned>(x) < Recip::MAX_X && triReciprocal != 0)
+      v = static_cast<int>((static_cast<uint64_t>(x) * triReciprocal) >> Recip::SHIFT);
+    else
+      v = x / triDivisor;
+    if (v > 16) v = 16;
+    if (step >= 16) v = 16 - v;
+    return v + level;
+  }
+
+  // Adds cycles x the channels' levels to the sums averaged at the next output pair.
+  void accumulate(int cycles) {
+    if (triangle.sampleCondition) updateTriValue();
+    smpTriangle += cycles * triValue;
+    smpDmc += cycles * dmc.sample;
+    smpSquare1 += cycles * square1.sampleValue;
+    smpSquare2 += cycles * square2.sampleValue;
+    accCount += cycles;
+  }
+  // Takes a new triangle divisor (period + 1) and its reciprocal; throws when it is not positive.
+  void setTriangleDivisor(int d);
 
   // Reciprocal of the triangle's period + 1 for the averaging, kept for the last divisor seen.
   int triDivisor = 0;
   uint64_t triReciprocal = 0;
+
+  // The queued clock calls (their cycles, with any held back before) and their sum.
+  std::array<int, QUEUE_SIZE> queue{};
+  int queued = 0;
+  int queuedCycles = 0;
+  int quietLimit = -1;
+  int otherLimit = -1;
 };
 
 }  // namespace NesCore

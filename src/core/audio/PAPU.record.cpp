@@ -23,6 +23,7 @@ void readChannel(BinaryReader& r, T& aChannel, const char* aName) {
 }  // namespace
 
 KIROCore::Bytes PAPU::ToBytes() {
+  closeQueue();
   return SnapshotRecord::Make([this](BinaryWriter& w) {
     for (const int v : {sampleRate, sampleTimerMax, frameTime, sampleTimer, masterFrameCounter, derivedFrameCounter,
                         countSequence, sampleCount, triValue, initCounter})
@@ -52,6 +53,8 @@ KIROCore::Bytes PAPU::ToBytes() {
 }
 
 bool PAPU::FromBytes(const KIROCore::Bytes& aData) {
+  // Calls queued before belong to the state being replaced.
+  closeQueue();
   return SnapshotRecord::Apply(aData, [this](BinaryReader& r) {
     for (int* v : {&sampleRate, &sampleTimerMax, &frameTime, &sampleTimer, &masterFrameCounter, &derivedFrameCounter,
                    &countSequence, &sampleCount, &triValue, &initCounter})

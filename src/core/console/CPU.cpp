@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 #include <stdexcept>
 #include <string>
 
@@ -26,8 +27,8 @@ inline int word(int lo, int hi) {
 // (0x4018 and up) are read here, only the register block goes through the memory map.
 [[gnu::always_inline]] inline int mapRead(const int* m, MMAP* map, int addr) {
   const int a = addr & 0xFFFF;
-  if (a < 0x2000) return m[a & 0x7FF];
   if (a >= 0x4018) return m[a];
+  if (a < 0x2000) return m[a & 0x7FF];
   return map->regLoad(a);
 }
 
@@ -42,10 +43,18 @@ inline int word(int lo, int hi) {
   return word(m[zp & 0xFF], m[((zp & 0xFF) + 1) & 0xFF]);
 }
 
-// Two bytes at addr and addr + 1 (no wrap at a page end).
+// Two bytes through the memory map, the high byte (at addr + 1) read first.
+[[gnu::noinline]] int mapRead16(const int* m, MMAP* map, int addr) {
+  const int hi = mapRead(m, map, wadd(addr, 1));
+  return word(mapRead(m, map, addr), hi);
+}
+
+// Two bytes at addr and addr + 1 (no wrap at a page end). Both in cartridge space, the
+// common case for operands, they are plain memory.
 [[gnu::always_inline]] inline int cpuRead16(const int* m, MMAP* map, int addr) {
+  if (static_cast<uint32_t>(addr) - 0x4018u < 0xFFFFu - 0x4018u) return word(m[addr], m[addr + 1]);
   if (addr <= 0x1FFE) return word(m[addr & 0x7FF], m[wadd(addr, 1) & 0x7FF]);
-  return word(mapRead(m, map, addr), mapRead(m, map, wadd(addr, 1)));
+  return mapRead16(m, map, addr);
 }
 
 [[gnu::always_inline]] inline void cpuWrite(int* m, MMAP* map, int addr, int val) {
@@ -201,19 +210,50 @@ void CPU::doResetInterrupt() { REG_PC_NEW = wsub(vectorValue(mapLoad(0xFFFC), ma
   irqRequested = false;
 }
 
+int CPU::fetchOutsideCartridge(MMAP* map, int addr) { return mapRead(mem.data(), map, addr); }
+
 int CPU::emulate() {
   MMAP* const map = nes->mmap.get();
   if (!map) throwNoCartridge();
+  if (irqRequested || traceHook) return emulateAfterPrelude(map);
+  return fetchAndExecute(map);
+}
 
+int CPU::emulateAfterPrelude(MMAP* map) {
   if (irqRequested) serviceInterrupt();
-
   if (traceHook) traceHook(traceCtx, *this);
+  return fetchAndExecute(map);
+}
 
+inline int CPU::fetchAndExecute(MMAP* const map) {
   int* const m = mem.data();
   const int p = REG_PC;
-  const int opcode = mapRead(m, map, wadd(p, 1));
+  // The opcode, from cartridge space as a rule.
+  const uint32_t at = static_cast<uint32_t>(wadd(p, 1)) & 0xFFFF;
+  const int opcode = at >= 0x4018 ? m[at] : fetchOutsideCartridge(map, static_cast<int>(at));
   if (static_cast<uint32_t>(opcode) > 0xFF) throwNoByte(wadd(p, 1) & 0xFFFF, opcode);
   const int e = opdata[opcode];
+  // With the standard table entry the instruction runs as compiled for its opcode;
+  // an entry changed in the table is decoded at run time.
+  if (e == OPDATA::TABLE[opcode]) return EXECUTORS[opcode](*this, map, m, p, e);
+  return executeOp<-1>(*this, map, m, p, e);
+}
+
+template <size_t... kOps>
+constexpr std::array<CPU::Executor, 256> CPU::makeExecutors(std::index_sequence<kOps...>) {
+  return {&CPU::executeOp<static_cast<int>(kOps)>...};
+}
+
+const std::array<CPU::Executor, 256> CPU::EXECUTORS = CPU::makeExecutors(std::make_index_sequence<256>{});
+
+template <int kOp>
+int CPU::executeOp(CPU& c, MMAP* map, int* m, int p, int e) {
+  return c.execute<kOp>(map, m, p, e);
+}
+
+template <int kOp>
+[[gnu::always_inline]] inline int CPU::execute(MMAP* const map, int* const m, const int p, int e) {
+  if constexpr (kOp >= 0) e = OPDATA::TABLE[kOp];
   const int inst = e & 0xFF;
   const int mode = (e >> 8) & 0xFF;
   int cycles = (e >> 24) & 0xFF;
@@ -265,10 +305,12 @@ int CPU::emulate() {
       const int q = cpuRead16(m, map, wadd(p, 2));
       const int r = (q & 0xFF00) | (wadd(q, 1) & 0xFF);
       if (q < 0) throw std::runtime_error("CPU: indirect jump through a value out of address range");
-      if (q <= 0x1FFE)
+      if (q <= 0x1FFE) {
         addr = word(m[q], m[r]);
-      else
-        addr = word(mapRead(m, map, q), mapRead(m, map, r));
+      } else {
+        const int hi = mapRead(m, map, r);  // the high byte first, as in mapRead16
+        addr = word(mapRead(m, map, q), hi);
+      }
       break;
     }
     default: break;

@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "util/Bytes.h"
@@ -82,6 +84,24 @@ class CPU {
 
   // Interrupt servicing before the fetch (kept out of the instruction path).
   void serviceInterrupt();
+  // emulate() with the rarer work before the fetch: a pending interrupt and the trace hook.
+  [[gnu::noinline]] int emulateAfterPrelude(MMAP* map);
+  // Fetch, decode and execution of one instruction.
+  int fetchAndExecute(MMAP* map);
+  // An opcode fetched below cartridge space.
+  [[gnu::noinline]] int fetchOutsideCartridge(MMAP* map, int addr);
+
+  // One instruction after its fetch: p is REG_PC before it, e its table entry. With
+  // kOp >= 0 the entry is the standard one of opcode kOp, known when compiling, so each
+  // opcode gets its own short code; kOp = -1 decodes e at run time.
+  template <int kOp>
+  int execute(MMAP* map, int* m, int p, int e);
+  template <int kOp>
+  static int executeOp(CPU& c, MMAP* map, int* m, int p, int e);
+  using Executor = int (*)(CPU&, MMAP*, int*, int, int);
+  template <size_t... kOps>
+  static constexpr std::array<Executor, 256> makeExecutors(std::index_sequence<kOps...>);
+  static const std::array<Executor, 256> EXECUTORS;
 };
 
 }  // namespace NesCore

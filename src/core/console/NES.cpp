@@ -90,6 +90,11 @@ void NES::frame(bool aIsSkip) {
   PPU& p = *ppu;
   CPU& c = *cpu;
   PAPU& a = *papu;
+  // The sound unit's queued clock calls are applied however the frame ends.
+  struct CloseQueue {
+    PAPU& a;
+    ~CloseQueue() { a.closeQueue(); }
+  } closeQueue{a};
   p.startFrame();
   // Returns to $FFFF take no cycles; a program caught in a loop of nothing else would
   // never reach the end of the frame, so such a run counts as a crash.
@@ -102,14 +107,14 @@ void NES::frame(bool aIsSkip) {
         KIROCore::MyLog::log("Game crashed, no progress at address $" + toHex(c.REG_PC));
         isCrash = true;
       }
-      a.clockFrameCounter(cycles);
+      a.clockQueued(cycles);
       budget = 3 * cycles;
     } else if (c.cyclesToHalt > 8) {
-      a.clockFrameCounter(8);
+      a.clockQueued(8);
       c.cyclesToHalt -= 8;
       budget = 24;
     } else {
-      a.clockFrameCounter(c.cyclesToHalt);
+      a.clockQueued(c.cyclesToHalt);
       budget = 3 * c.cyclesToHalt;
       c.cyclesToHalt = 0;
     }

@@ -32,7 +32,7 @@ OPDATA::OPDATA()
 
 void OPDATA::setOp(int inst, int op, int addr, int size, int cycles) {
   if (op < 0 || op > 255) throw std::runtime_error("OPDATA: opcode out of range: " + std::to_string(op));
-  opdata[op] = (inst & 0xFF) | ((addr & 0xFF) << 8) | ((size & 0xFF) << 16) | (cycles << 24);
+  opdata[op] = pack(inst, addr, size, cycles);
 }
 
 }  // namespace NesCore

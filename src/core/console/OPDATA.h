@@ -219,6 +219,14 @@ class OPDATA {
       {INS_TYA, 0x98, ADDR_IMP, 2},
   };
 
+  // One packed table entry.
+  static constexpr int pack(int inst, int addr, int size, int cycles) {
+    return (inst & 0xFF) | ((addr & 0xFF) << 8) | ((size & 0xFF) << 16) | (cycles << 24);
+  }
+
+  // The decode table as a constant, built from OPDEFS as the constructor builds opdata.
+  static const std::array<int, 256> TABLE;
+
   OPDATA();
   void setOp(int inst, int op, int addr, int size, int cycles);
 
@@ -226,6 +234,13 @@ class OPDATA {
   std::array<std::string, 56> instname;
   std::array<std::string, 13> addrDesc;
 };
+
+inline constexpr std::array<int, 256> OPDATA::TABLE = [] {
+  std::array<int, 256> t{};
+  t.fill(255);
+  for (const OpDef& d : OPDEFS) t[d.op] = pack(d.inst, d.mode, MODE_SIZE[d.mode], d.cycles);
+  return t;
+}();
 
 static_assert(std::size(OPDATA::OPDEFS) == 151, "the documented instruction set has 151 opcodes");
 

@@ -11,6 +11,7 @@
 #include "core/console/MMAP.h"
 #include "core/console/NES.h"
 #include "core/console/ROM.h"
+#include "core/video/PixelVectors.h"
 
 namespace NesCore {
 
@@ -524,37 +525,47 @@ void PPU::startFrame() {
 
 namespace {
 
-// Draws one tile row of the background from screen column x0 (pixels left of the
-// picture are skipped); also fills the second target when given (the first picture
-// line goes to the frame buffer and, for the later composition, to the background
-// buffer as well). Colour 0 leaves the pixel as it is. Branch-free selects rather
-// than a table lookup, so that the loop vectorises; opaque and transparent pixels
+// One background line is drawn in two passes: the tile rows go into a line of colours,
+// 8 pixels per tile at fixed positions, then that line, shifted by the fine horizontal
+// scroll, is laid over the target. A colour is never 0 (its low byte is 0xFF), so 0 marks
+// a transparent pixel, which leaves the target as it is; the 8 entries past the 32 tiles
+// stay 0, so the second pass always covers the 256 pixels of the target line. Both passes
+// work on 4 pixels at a time, with branch-free selects: opaque and transparent pixels
 // alternate unpredictably.
+constexpr int LINE_TILES = 32;
+constexpr int LINE_PIXELS = LINE_TILES * 8;
+
+// Puts one tile row into the line at tile position i, with the colours of its palette
+// (entries 1-3 used); returns the OR of its pixels, for the caller's check that each is a
+// colour index 0-3.
+inline Pixels4 stageTileRow(uint32_t* line, int i, const int* row, const Pixels4* colours) {
+  const Pixels4 c1 = colours[1], c2 = colours[2], c3 = colours[3];
+  const Pixels4 a = load4(row), b = load4(row + 4);
+  store4(line + i * 8, (c1 & (a == 1)) | (c2 & (a == 2)) | (c3 & (a == 3)));
+  store4(line + i * 8 + 4, (c1 & (b == 1)) | (c2 & (b == 2)) | (c3 & (b == 3)));
+  return a | b;
+}
+
+// Lays pixels fh to fh + 255 of the line over the 256 pixels of the target line, 8 at a
+// time, marking the opaque ones in the priority record; the second target, when given,
+// gets the same.
 template <bool kBoth>
-inline void drawBgTileRow(const int* row, const uint32_t* colours, int x0, uint32_t* dst, uint32_t* dst2,
-                          uint16_t* pri) {
-  const int first = x0 < 0 ? -x0 : 0;
-  for (int c = first; c < 8; c++) {
-    const int p = row[c];
-    const uint32_t m1 = 0u - static_cast<uint32_t>(p == 1);
-    const uint32_t m2 = 0u - static_cast<uint32_t>(p == 2);
-    const uint32_t m3 = 0u - static_cast<uint32_t>(p == 3);
-    const uint32_t m = m1 | m2 | m3;
-    const uint32_t v = (colours[1] & m1) | (colours[2] & m2) | (colours[3] & m3);
-    const int x = x0 + c;
-    dst[x] = v | (dst[x] & ~m);
-    if constexpr (kBoth) dst2[x] = v | (dst2[x] & ~m);
-    pri[x] = static_cast<uint16_t>(pri[x] | (m & 0x100));
+inline void drawBgLine(const uint32_t* line, int fh, uint32_t* dst, uint32_t* dst2, uint16_t* pri) {
+  const uint32_t* colour = line + fh;
+  for (int x = 0; x < 256; x += 8) {
+    const Pixels4 v0 = load4(colour + x), v1 = load4(colour + x + 4);
+    const Pixels4 clear0 = v0 == 0, clear1 = v1 == 0;
+    store4(dst + x, v0 | (load4(dst + x) & clear0));
+    store4(dst + x + 4, v1 | (load4(dst + x + 4) & clear1));
+    if constexpr (kBoth) {
+      store4(dst2 + x, v0 | (load4(dst2 + x) & clear0));
+      store4(dst2 + x + 4, v1 | (load4(dst2 + x + 4) & clear1));
+    }
+    store8(pri + x, load8(pri + x) | (~narrow(clear0, clear1) & 0x100));
   }
 }
 
-template <bool kBoth>
-inline void drawBgRow(const int* row, const int* pal, int x0, uint32_t* dst, uint32_t* dst2, uint16_t* pri) {
-  if (((row[0] | row[1] | row[2] | row[3] | row[4] | row[5] | row[6] | row[7]) & ~3) != 0)
-    fail("Invalid tile pixel in row starting with: ", row[0]);
-  const uint32_t colours[4] = {0, pixelValue(pal[1]), pixelValue(pal[2]), pixelValue(pal[3])};
-  drawBgTileRow<kBoth>(row, colours, x0, dst, dst2, pri);
-}
+[[noreturn, gnu::cold]] void badTilePixel(const int* row) { fail("Invalid tile pixel in row starting with: ", row[0]); }
 
 }  // namespace
 
@@ -582,9 +593,13 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
     uint32_t* dst = (isBgbuffer ? bgbuffer.data() : buffer.data()) + lineStart;
     uint32_t* dst2 = bgbuffer.data() + lineStart;
     uint16_t* pri = pixrendered.data() + lineStart;
-    const int* pal = imgPalette.data();
-    int x0 = -regFH;
-    for (int i = 0; i < 32; i++, x0 += 8) {
+    // The 16 background colours, each in all four lanes.
+    Pixels4 colours[16];
+    for (int k = 0; k < 16; k++) colours[k] = splat4(pixelValue(imgPalette[k]));
+    uint32_t line[LINE_PIXELS + 8];
+    std::memset(line + LINE_PIXELS, 0, 8 * sizeof(uint32_t));
+    Pixels4 any{};
+    for (int i = 0; i < LINE_TILES; i++) {
       const TILE* t;
       int a;
       if (cached) {
@@ -600,17 +615,25 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
         attrib[i] = a;
       }
       checkPaletteOffset(a);
-      const int* row = t->pix.data() + rowOffset;
-      if (isBgbuffer)
-        drawBgRow<false>(row, pal + a, x0, dst, nullptr, pri);
-      else
-        drawBgRow<true>(row, pal + a, x0, dst, dst2, pri);
+      any |= stageTileRow(line, i, t->pix.data() + rowOffset, colours + a);
       if (++ht == 32) {
         ht = 0;
         h ^= 1;
         nt = physicalNameTable(v, h);
       }
     }
+    if (((any[0] | any[1] | any[2] | any[3]) & ~3) != 0) {
+      // The tiles drawn are those of the cached row now.
+      for (const auto& t : scantile) {
+        const int* row = t->pix.data() + rowOffset;
+        for (int c = 0; c < 8; c++)
+          if ((row[c] & ~3) != 0) badTilePixel(row);
+      }
+    }
+    if (isBgbuffer)
+      drawBgLine<false>(line, regFH, dst, nullptr, pri);
+    else
+      drawBgLine<true>(line, regFH, dst, dst2, pri);
     cntHT = ht;
     cntH = h;
     curNt = nt;
@@ -641,10 +664,13 @@ void PPU::renderFramePartially(int startScan, int scanCount) {
     const uint16_t* pri = pixrendered.data();
     const uint32_t* src = bgbuffer.data();
     uint32_t* dst = buffer.data();
-    for (long long i = si; i < ei; i++) {
-      // Opaque background pixels (record 0x100 or more) take the background value.
-      const uint32_t m = 0u - static_cast<uint32_t>(pri[i] >> 8 != 0);
-      dst[i] = (src[i] & m) | (dst[i] & ~m);
+    // Opaque background pixels (record 0x100 or more) take the background value; the
+    // range is whole lines, so 8 pixels at a time.
+    for (long long i = si; i < ei; i += 8) {
+      const Marks8 opaque = (load8(pri + i) & static_cast<int16_t>(0xFF00)) != 0;
+      const Pixels4 m0 = widenMaskLow(opaque), m1 = widenMaskHigh(opaque);
+      store4(dst + i, (load4(src + i) & m0) | (load4(dst + i) & ~m0));
+      store4(dst + i + 4, (load4(src + i + 4) & m1) | (load4(dst + i + 4) & ~m1));
     }
   }
   if (f_spVisibility == 1) renderSpritesPartially(startScan, scanCount, 0);

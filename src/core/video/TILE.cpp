@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/video/PixelVectors.h"
+
 namespace NesCore {
 
 int TILE::ID_COUNTER = 0;
@@ -20,6 +22,10 @@ void TILE::setScanline(int sline, int b1, int b2, bool isUpdated) {
   if (isUpdated) isOriginal = false;
 }
 
+namespace {
+inline uint32_t spriteColour(int colour) { return (static_cast<uint32_t>(colour) << 8) | 0xFF; }
+}  // namespace
+
 void TILE::render(uint32_t* buffer, int srcx1, int srcy1, int srcx2, int srcy2, int dx, int dy, int palAdd,
                   const int* palette, bool flipHorizontal, bool flipVertical, int pri, uint16_t* priTable) const {
   if (dx < -7 || dx >= 256 || dy < -7 || dy >= 240) return;
@@ -31,15 +37,36 @@ void TILE::render(uint32_t* buffer, int srcx1, int srcy1, int srcx2, int srcy2, 
   if (srcy1 < 0) srcy1 = 0;
   if (srcx2 > 8) srcx2 = 8;
   if (srcy2 > 8) srcy2 = 8;
+  // Whole rows with the usual values go 8 pixels at a time.
+  const bool wholeRows = srcx1 == 0 && srcx2 == 8 && srcy1 < srcy2 && pri >= 0 && pri <= 255;
+  const Pixels4 c1 = wholeRows ? splat4(spriteColour(palette[palAdd + 1])) : Pixels4{};
+  const Pixels4 c2 = wholeRows ? splat4(spriteColour(palette[palAdd + 2])) : Pixels4{};
+  const Pixels4 c3 = wholeRows ? splat4(spriteColour(palette[palAdd + 3])) : Pixels4{};
   for (int i = srcy1; i < srcy2; i++) {
     const int r = flipVertical ? 7 - i : i;
     const int* row = &pix[r * 8];
     int k = (dy + i) * 256 + dx + srcx1;
+    const Pixels4 left = load4(row), right = load4(row + 4);
+    const Pixels4 any = left | right;
+    if (wholeRows && ((any[0] | any[1] | any[2] | any[3]) & ~3) == 0) {
+      Marks8 c = narrow(left, right);
+      if (flipHorizontal) c = __builtin_shufflevector(c, c, 7, 6, 5, 4, 3, 2, 1, 0);
+      const Marks8 record = load8(priTable + k);
+      const Marks8 draw = (c != 0) & ((record & 0xFF) >= static_cast<int16_t>(pri));
+      const Pixels4 lo = widenLow(c), hi = widenHigh(c);
+      const Pixels4 d0 = widenMaskLow(draw), d1 = widenMaskHigh(draw);
+      const Pixels4 v0 = (c1 & (lo == 1)) | (c2 & (lo == 2)) | (c3 & (lo == 3));
+      const Pixels4 v1 = (c1 & (hi == 1)) | (c2 & (hi == 2)) | (c3 & (hi == 3));
+      store4(buffer + k, (v0 & d0) | (load4(buffer + k) & ~d0));
+      store4(buffer + k + 4, (v1 & d1) | (load4(buffer + k + 4) & ~d1));
+      store8(priTable + k, (draw & (static_cast<int16_t>(pri) | (record & 0xF00))) | (record & ~draw));
+      continue;
+    }
     for (int j = srcx1; j < srcx2; j++, k++) {
       const int c = row[flipHorizontal ? 7 - j : j];
       if (c == 0) continue;
       if ((priTable[k] & 0xFF) >= pri) {
-        buffer[k] = (static_cast<uint32_t>(palette[palAdd + c]) << 8) | 0xFF;
+        buffer[k] = spriteColour(palette[palAdd + c]);
         priTable[k] = static_cast<uint16_t>(pri | (priTable[k] & 0xF00));
       }
     }

@@ -15,7 +15,8 @@ class TILE {
   TILE();
 
   void setScanline(int sline, int b1, int b2, bool isUpdated);
-  // Draws the tile as a sprite into a frame buffer with its priority record.
+  // Draws the tile as a sprite into a frame buffer with its priority record; the palette
+  // holds at least entries palAdd + 1 to palAdd + 3.
   void render(uint32_t* buffer, int srcx1, int srcy1, int srcx2, int srcy2, int dx, int dy, int palAdd,
               const int* palette, bool flipHorizontal, bool flipVertical, int pri, uint16_t* priTable) const;
   bool isTransparent(int x, int y) const;
