@@ -93,7 +93,13 @@ int HeadlessRunner::Run(const RunOptions& o, FILE* out, FILE* err) {
   long pairs = 0;
   Hash64 frameHash, audioHash;
   std::unique_ptr<KIROCore::WavWriter> wav;
-  if (o.wav) wav = std::make_unique<KIROCore::WavWriter>();
+  if (o.wav) {
+    wav = std::make_unique<KIROCore::WavWriter>();
+    if (!wav->Open(*o.wav)) {
+      std::fprintf(err, "cannot write %s\n", o.wav->c_str());
+      return EXIT_LOAD_FAILED;
+    }
+  }
 
   GameCore::OPTS opts;
   opts.onFrame = [&](const uint32_t* f) {
@@ -200,7 +206,7 @@ int HeadlessRunner::Run(const RunOptions& o, FILE* out, FILE* err) {
       if (code == EXIT_DONE) code = EXIT_LOAD_FAILED;
     }
   }
-  if (wav && !wav->Write(*o.wav)) {
+  if (wav && !wav->Close()) {
     std::fprintf(err, "cannot write %s\n", o.wav->c_str());
     if (code == EXIT_DONE) code = EXIT_LOAD_FAILED;
   }

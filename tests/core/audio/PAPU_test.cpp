@@ -295,6 +295,7 @@ TEST(PAPUCartridge, SpritecansPairRateAndWav) {
   auto data = KIROCore::SaveUtils::LoadFile(path);
   ASSERT_TRUE(data.has_value());
   KIROCore::WavWriter wav;
+  ASSERT_TRUE(wav.Open(std::string(PELINOR_BINARY_DIR) + "/spritecans.wav"));
   double sum = 0, sumSq = 0;
   long count = 0;
   GameCore::OPTS opts;
@@ -316,7 +317,8 @@ TEST(PAPUCartridge, SpritecansPairRateAndWav) {
   EXPECT_GT(rms, 0.01);
   EXPECT_LT(std::fabs(mean), 0.05);
   for (int i = 600; i < 1800 && !nes.isCrash; i++) nes.frame(false);
-  EXPECT_TRUE(wav.Write(std::string(PELINOR_BINARY_DIR) + "/spritecans.wav"));
+  EXPECT_TRUE(wav.Close());
+  EXPECT_EQ(std::filesystem::file_size(std::string(PELINOR_BINARY_DIR) + "/spritecans.wav"), 44 + wav.Pairs() * 4);
 }
 
 // The public sound test cartridges. Those marked false test behaviour this unit does
