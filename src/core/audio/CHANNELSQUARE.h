@@ -72,6 +72,7 @@ class CHANNELSQUARE {
         if (audible) {
           const int d = dutyMode * 8 + step;
           if (static_cast<unsigned>(d) >= dutyLookup.size()) {
+            progTimerCount = timer;
             squareCounter = step;
             badDutyStep();
           }

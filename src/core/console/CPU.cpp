@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <utility>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "core/console/MMAP.h"
 #include "core/console/NES.h"
@@ -78,14 +78,6 @@ std::string hex(uint32_t v) {
   return buf;
 }
 
-[[noreturn, gnu::cold, gnu::noinline]] void throwNoCartridge() {
-  throw std::runtime_error("CPU: no cartridge loaded");
-}
-
-// A memory cell restored from damaged data may hold a value that is not a byte.
-[[noreturn, gnu::cold, gnu::noinline]] void throwNoByte(int addr, int value) {
-  throw std::runtime_error("CPU: memory cell $" + hex(addr) + " holds no byte value: " + std::to_string(value));
-}
 
 }  // namespace
 
@@ -212,11 +204,9 @@ void CPU::doResetInterrupt() { REG_PC_NEW = wsub(vectorValue(mapLoad(0xFFFC), ma
 
 int CPU::fetchOutsideCartridge(MMAP* map, int addr) { return mapRead(mem.data(), map, addr); }
 
-int CPU::emulate() {
-  MMAP* const map = nes->mmap.get();
-  if (!map) throwNoCartridge();
-  if (irqRequested || traceHook) return emulateAfterPrelude(map);
-  return fetchAndExecute(map);
+// A memory cell restored from damaged data may hold a value that is not a byte.
+void CPU::throwNoByte(int addr, int value) {
+  throw std::runtime_error("CPU: memory cell $" + hex(addr) + " holds no byte value: " + std::to_string(value));
 }
 
 int CPU::emulateAfterPrelude(MMAP* map) {
@@ -225,23 +215,22 @@ int CPU::emulateAfterPrelude(MMAP* map) {
   return fetchAndExecute(map);
 }
 
-inline int CPU::fetchAndExecute(MMAP* const map) {
-  int* const m = mem.data();
-  const int p = REG_PC;
-  // The opcode, from cartridge space as a rule.
-  const uint32_t at = static_cast<uint32_t>(wadd(p, 1)) & 0xFFFF;
-  const int opcode = at >= 0x4018 ? m[at] : fetchOutsideCartridge(map, static_cast<int>(at));
-  if (static_cast<uint32_t>(opcode) > 0xFF) throwNoByte(wadd(p, 1) & 0xFFFF, opcode);
-  const int e = opdata[opcode];
-  // With the standard table entry the instruction runs as compiled for its opcode;
-  // an entry changed in the table is decoded at run time.
-  if (e == OPDATA::TABLE[opcode]) return EXECUTORS[opcode](*this, map, m, p, e);
-  return executeOp<-1>(*this, map, m, p, e);
+int CPU::executeDecoded(MMAP* map, int* m, int p, int e) { return execute<-1>(map, m, p, e); }
+
+void CPU::throwNoCartridge() { throw std::runtime_error("CPU: no cartridge loaded"); }
+
+// Undefined opcodes share the run-time decoding: their entry holds no instruction.
+template <int kOp>
+constexpr CPU::Executor CPU::executorFor() {
+  if constexpr (OPDATA::TABLE[kOp] == 255)
+    return [](CPU& c, MMAP* map, int* m, int p, int e) { return c.executeDecoded(map, m, p, e); };
+  else
+    return &CPU::executeOp<kOp>;
 }
 
 template <size_t... kOps>
 constexpr std::array<CPU::Executor, 256> CPU::makeExecutors(std::index_sequence<kOps...>) {
-  return {&CPU::executeOp<static_cast<int>(kOps)>...};
+  return {executorFor<static_cast<int>(kOps)>()...};
 }
 
 const std::array<CPU::Executor, 256> CPU::EXECUTORS = CPU::makeExecutors(std::make_index_sequence<256>{});

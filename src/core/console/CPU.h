@@ -1,9 +1,12 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "core/console/NES.h"
+#include "core/console/OPDATA.h"
 #include "util/Bytes.h"
 
 namespace NesCore {
@@ -23,8 +26,14 @@ class CPU {
   explicit CPU(NES* aOtherNes);
 
   void reset();
-  // Runs one instruction (servicing a pending interrupt first); returns its cycles.
-  int emulate();
+  // Runs one instruction (servicing a pending interrupt first); returns its cycles. Inline,
+  // as the frame loop calls it for every instruction.
+  int emulate() {
+    MMAP* const map = nes->mmap.get();
+    if (!map) throwNoCartridge();
+    if (irqRequested || traceHook) return emulateAfterPrelude(map);
+    return fetchAndExecute(map);
+  }
   void requestIrq(int type);
   void haltCycles(int cycles) { cyclesToHalt += cycles; }
 
@@ -87,9 +96,23 @@ class CPU {
   // emulate() with the rarer work before the fetch: a pending interrupt and the trace hook.
   [[gnu::noinline]] int emulateAfterPrelude(MMAP* map);
   // Fetch, decode and execution of one instruction.
-  int fetchAndExecute(MMAP* map);
+  int fetchAndExecute(MMAP* const map) {
+    int* const m = mem.data();
+    const int p = REG_PC;
+    // The opcode, from cartridge space as a rule.
+    const uint32_t at = (static_cast<uint32_t>(p) + 1u) & 0xFFFF;
+    const int opcode = at >= 0x4018 ? m[at] : fetchOutsideCartridge(map, static_cast<int>(at));
+    if (static_cast<uint32_t>(opcode) > 0xFF) throwNoByte(static_cast<int>(at), opcode);
+    const int e = opdata[opcode];
+    // With the standard table entry the instruction runs as compiled for its opcode;
+    // an entry changed in the table is decoded at run time.
+    if (e == OPDATA::TABLE[opcode]) return EXECUTORS[opcode](*this, map, m, p, e);
+    return executeDecoded(map, m, p, e);
+  }
   // An opcode fetched below cartridge space.
   [[gnu::noinline]] int fetchOutsideCartridge(MMAP* map, int addr);
+  [[noreturn, gnu::cold, gnu::noinline]] static void throwNoCartridge();
+  [[noreturn, gnu::cold, gnu::noinline]] static void throwNoByte(int addr, int value);
 
   // One instruction after its fetch: p is REG_PC before it, e its table entry. With
   // kOp >= 0 the entry is the standard one of opcode kOp, known when compiling, so each
@@ -98,7 +121,11 @@ class CPU {
   int execute(MMAP* map, int* m, int p, int e);
   template <int kOp>
   static int executeOp(CPU& c, MMAP* map, int* m, int p, int e);
+  // execute<-1>, for entries that are not the standard ones.
+  [[gnu::noinline]] int executeDecoded(MMAP* map, int* m, int p, int e);
   using Executor = int (*)(CPU&, MMAP*, int*, int, int);
+  template <int kOp>
+  static constexpr Executor executorFor();
   template <size_t... kOps>
   static constexpr std::array<Executor, 256> makeExecutors(std::index_sequence<kOps...>);
   static const std::array<Executor, 256> EXECUTORS;

@@ -120,7 +120,14 @@ void NES::frame(bool aIsSkip) {
     }
     // The dots of the budget. Between scanline ends only the sprite-0 test can happen,
     // at the one dot where curX equals spr0HitX, so whole runs of dots are taken at once;
-    // the nine-dot countdown to vertical blank goes dot by dot.
+    // the nine-dot countdown to vertical blank goes dot by dot. Most instructions end
+    // within the line, which the first test takes.
+    if (const int end = p.curX + budget; end < 341 && !p.requestEndFrame) {
+      if (p.f_spVisibility == 1 && p.scanline - 21 == p.spr0HitY && p.spr0HitX >= p.curX && p.spr0HitX < end)
+        p.setStatusFlag(PPU::STATUS_SPRITE0HIT, true);
+      p.curX = end;
+      continue;
+    }
     while (budget > 0) {
       if (p.requestEndFrame) {
         if (p.curX == p.spr0HitX && p.f_spVisibility == 1 && p.scanline - 21 == p.spr0HitY)

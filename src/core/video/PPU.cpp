@@ -518,8 +518,7 @@ void PPU::startFrame() {
     }
   }
   startFrameLine.fill(bg);
-  uint32_t* dst = buffer.data();
-  for (int row = 0; row < 240; row++, dst += 256) std::memcpy(dst, startFrameLine.data(), sizeof startFrameLine);
+  std::fill_n(buffer.data(), SCREEN_PIXELS, bg);
   std::memcpy(pixrendered.data(), pixrenderedCache.data(), SCREEN_PIXELS * sizeof(uint16_t));
 }
 
@@ -530,7 +529,7 @@ namespace {
 // scroll, is laid over the target. A colour is never 0 (its low byte is 0xFF), so 0 marks
 // a transparent pixel, which leaves the target as it is; the 8 entries past the 32 tiles
 // stay 0, so the second pass always covers the 256 pixels of the target line. Both passes
-// work on 4 pixels at a time, with branch-free selects: opaque and transparent pixels
+// work on vectors of pixels with branch-free selects: opaque and transparent pixels
 // alternate unpredictably.
 constexpr int LINE_TILES = 32;
 constexpr int LINE_PIXELS = LINE_TILES * 8;

@@ -30,15 +30,8 @@ inline Pixels4 splat4(uint32_t v) { return Pixels4{} + static_cast<int32_t>(v); 
 inline Marks8 narrow(Pixels4 a, Pixels4 b) {
   return __builtin_shufflevector(reinterpret_cast<Marks8>(a), reinterpret_cast<Marks8>(b), 0, 2, 4, 6, 8, 10, 12, 14);
 }
-// Lanes 0-3 or 4-7 of m, each sign-extended to 32 bits when it is a mask (0 or -1).
+// Lanes 0-3 or 4-7 of the mask m (lanes 0 or -1) as masks of 32 bits.
 inline Pixels4 widenMaskLow(Marks8 m) { return reinterpret_cast<Pixels4>(__builtin_shufflevector(m, m, 0, 0, 1, 1, 2, 2, 3, 3)); }
 inline Pixels4 widenMaskHigh(Marks8 m) { return reinterpret_cast<Pixels4>(__builtin_shufflevector(m, m, 4, 4, 5, 5, 6, 6, 7, 7)); }
-// Lanes 0-3 or 4-7 of m, zero-extended to 32 bits.
-inline Pixels4 widenLow(Marks8 m) {
-  return reinterpret_cast<Pixels4>(__builtin_shufflevector(m, Marks8{}, 0, 8, 1, 8, 2, 8, 3, 8));
-}
-inline Pixels4 widenHigh(Marks8 m) {
-  return reinterpret_cast<Pixels4>(__builtin_shufflevector(m, Marks8{}, 4, 8, 5, 8, 6, 8, 7, 8));
-}
 
 }  // namespace NesCore

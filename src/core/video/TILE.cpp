@@ -46,14 +46,16 @@ void TILE::render(uint32_t* buffer, int srcx1, int srcy1, int srcx2, int srcy2, 
     const int r = flipVertical ? 7 - i : i;
     const int* row = &pix[r * 8];
     int k = (dy + i) * 256 + dx + srcx1;
-    const Pixels4 left = load4(row), right = load4(row + 4);
-    const Pixels4 any = left | right;
+    Pixels4 lo = load4(row), hi = load4(row + 4);
+    const Pixels4 any = lo | hi;
     if (wholeRows && ((any[0] | any[1] | any[2] | any[3]) & ~3) == 0) {
-      Marks8 c = narrow(left, right);
-      if (flipHorizontal) c = __builtin_shufflevector(c, c, 7, 6, 5, 4, 3, 2, 1, 0);
+      if (flipHorizontal) {
+        const Pixels4 first = lo;
+        lo = __builtin_shufflevector(hi, hi, 3, 2, 1, 0);
+        hi = __builtin_shufflevector(first, first, 3, 2, 1, 0);
+      }
       const Marks8 record = load8(priTable + k);
-      const Marks8 draw = (c != 0) & ((record & 0xFF) >= static_cast<int16_t>(pri));
-      const Pixels4 lo = widenLow(c), hi = widenHigh(c);
+      const Marks8 draw = (narrow(lo, hi) != 0) & ((record & 0xFF) >= static_cast<int16_t>(pri));
       const Pixels4 d0 = widenMaskLow(draw), d1 = widenMaskHigh(draw);
       const Pixels4 v0 = (c1 & (lo == 1)) | (c2 & (lo == 2)) | (c3 & (lo == 3));
       const Pixels4 v1 = (c1 & (hi == 1)) | (c2 & (hi == 2)) | (c3 & (hi == 3));

@@ -375,3 +375,62 @@ TEST_F(PAPUTest, AveragingDivisionsAreExact) {
     }
   }
 }
+
+// The frame loop queues the clock calls in which only counting happens and applies them
+// channel by channel. Two units, one clocked call by call and one through the queue, must
+// make the same pairs and end in the same state, through notes, silent channels with short
+// periods, noise, sample-channel fetches, frame interrupts, register reads and writes.
+TEST(PAPUQueue, QueuedClockMatchesCallByCall) {
+  struct Unit {
+    std::vector<std::pair<double, double>> pairs;
+    std::unique_ptr<NesCore::NES> nes;
+    NesCore::PAPU* papu = nullptr;
+    Unit() {
+      GameCore::OPTS opts;
+      opts.onAudioSample = [this](double l, double r) { pairs.emplace_back(l, r); };
+      nes = std::make_unique<NesCore::NES>(opts);
+      auto m = std::make_unique<PelinorTest::RecordingMMAP>(nes.get());
+      for (int a = 0xC000; a < 0xC400; a++) m->bytes[a] = (a * 37) & 0xFF;
+      nes->mmap = std::move(m);
+      papu = nes->papu.get();
+    }
+  };
+  // Register writes at given calls: the channels' settings change while the queue runs.
+  struct Write { int call, address, value; };
+  const std::vector<Write> writes = {
+      {0, 0x4015, 0x1F},    {1, 0x4000, 0xA4},    {2, 0x4002, 0x40},    {3, 0x4003, 0x08},
+      {4, 0x4004, 0x3F},    {5, 0x4006, 0x03},    {6, 0x4008, 0xFF},    {7, 0x400A, 0x54},
+      {8, 0x400B, 0xF8},    {9, 0x400C, 0x23},    {10, 0x400E, 0x03},   {11, 0x400F, 0x08},
+      {12, 0x4010, 0x4F},   {13, 0x4012, 0x00},   {14, 0x4013, 0x10},   {15, 0x4017, 0x00},
+      {9000, 0x4002, 0xF0}, {12000, 0x400E, 0x8A}, {15000, 0x4017, 0x80}, {20000, 0x4001, 0x89},
+      {26000, 0x4015, 0x0F}, {30000, 0x4010, 0x0F}, {30001, 0x4015, 0x1F}, {36000, 0x4008, 0x00},
+  };
+  Unit byCall, queued;
+  uint32_t seed = 12345;
+  size_t next = 0;
+  for (int call = 0; call < 400000; call++) {
+    for (; next < writes.size() && writes[next].call == call; next++) {
+      byCall.papu->writeReg(writes[next].address, writes[next].value);
+      queued.papu->writeReg(writes[next].address, writes[next].value);
+    }
+    if (call % 997 == 0) {
+      EXPECT_EQ(byCall.papu->readReg(0x4015), queued.papu->readReg(0x4015)) << call;
+    }
+    seed = seed * 1103515245u + 12345u;
+    // Instruction lengths of 2 to 7 cycles, now and then a call of 0, 1 or 8 (halts).
+    const int r = static_cast<int>((seed >> 16) % 40);
+    const int cycles = r < 36 ? 2 + r % 6 : (r == 36 ? 0 : r == 37 ? 1 : 8);
+    byCall.papu->clockFrameCounter(cycles);
+    queued.papu->clockQueued(cycles);
+    if (call % 50000 == 49999) {
+      queued.papu->closeQueue();
+      ASSERT_EQ(byCall.papu->ToBytes(), queued.papu->ToBytes()) << call;
+    }
+  }
+  queued.papu->closeQueue();
+  EXPECT_EQ(byCall.papu->ToBytes(), queued.papu->ToBytes());
+  ASSERT_GT(byCall.pairs.size(), 1000u);
+  EXPECT_EQ(byCall.pairs, queued.pairs);
+  EXPECT_EQ(byCall.nes->cpu->cyclesToHalt, queued.nes->cpu->cyclesToHalt);
+  EXPECT_EQ(byCall.nes->cpu->irqRequested, queued.nes->cpu->irqRequested);
+}

@@ -115,3 +115,50 @@ TEST_F(TileRender, LowerNumberedSpriteKeepsItsPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// The drawing rule pixel by pixel: a pixel of colour 0 is skipped; any other is drawn where
+// the priority record's low byte is not below pri, which then takes pri and keeps the
+// record's bits 8-11.
+void renderReference(const TILE& t, std::vector<uint32_t>& buffer, std::vector<uint16_t>& pri, int dx, int dy,
+                     int palAdd, const int* palette, bool flipH, bool flipV, int p) {
+  for (int i = 0; i < 8; i++) {
+    for (int j = 0; j < 8; j++) {
+      const int x = dx + j, y = dy + i;
+      if (x < 0 || x > 255 || y < 0 || y > 239) continue;
+      const int c = t.pix[(flipV ? 7 - i : i) * 8 + (flipH ? 7 - j : j)];
+      const int k = y * 256 + x;
+      if (c == 0 || (pri[k] & 0xFF) < p) continue;
+      buffer[k] = (static_cast<uint32_t>(palette[palAdd + c]) << 8) | 0xFF;
+      pri[k] = static_cast<uint16_t>(p | (pri[k] & 0xF00));
+    }
+  }
+}
+
+}  // namespace
+
+// Whole rows are drawn 8 pixels at a time, clipped ones pixel by pixel: both must follow
+// the rule for every flip, position, pattern and priority record.
+TEST(TILE, RenderFollowsThePixelRule) {
+  uint32_t seed = 7;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>(seed >> 16);
+  };
+  std::array<int, 16> palette{};
+  for (int i = 0; i < 16; i++) palette[i] = 0x20 + 3 * i;
+  std::vector<uint32_t> a(256 * 240), b(256 * 240);
+  std::vector<uint16_t> pa(256 * 240), pb(256 * 240);
+  for (size_t k = 0; k < pa.size(); k++) pa[k] = pb[k] = static_cast<uint16_t>((next() % 3) << 8 | next() % 70);
+  for (int round = 0; round < 400; round++) {
+    TILE t;
+    for (int& p : t.pix) p = next() % 4;
+    const int dx = next() % 270 - 10, dy = next() % 256 - 10, palAdd = 4 * (next() % 4), p = next() % 64;
+    const bool flipH = next() % 2 != 0, flipV = next() % 2 != 0;
+    t.render(a.data(), 0, 0, 8, 8, dx, dy, palAdd, palette.data(), flipH, flipV, p, pa.data());
+    renderReference(t, b, pb, dx, dy, palAdd, palette.data(), flipH, flipV, p);
+    ASSERT_EQ(a, b) << "round " << round;
+    ASSERT_EQ(pa, pb) << "round " << round;
+  }
+}
