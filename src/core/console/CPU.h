@@ -11,7 +11,6 @@
 
 namespace NesCore {
 
-class NES;
 class MMAP;
 
 // The 6502 processor (no decimal mode). Executes one instruction per emulate() call.
