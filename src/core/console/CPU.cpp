@@ -43,10 +43,10 @@ inline int word(int lo, int hi) {
   return word(m[zp & 0xFF], m[((zp & 0xFF) + 1) & 0xFF]);
 }
 
-// Two bytes through the memory map, the high byte (at addr + 1) read first.
+// Two bytes through the memory map, the low byte read first (a register read has effects).
 [[gnu::noinline]] int mapRead16(const int* m, MMAP* map, int addr) {
-  const int hi = mapRead(m, map, wadd(addr, 1));
-  return word(mapRead(m, map, addr), hi);
+  const int lo = mapRead(m, map, addr);
+  return word(lo, mapRead(m, map, wadd(addr, 1)));
 }
 
 // Two bytes at addr and addr + 1 (no wrap at a page end). Both in cartridge space, the
@@ -141,7 +141,8 @@ int CPU::load(int addr) {
 
 int CPU::load16bit(int addr) {
   if (addr <= 0x1FFE) return word(mem[addr & 0x7FF], mem[wadd(addr, 1) & 0x7FF]);
-  return word(mapLoad(addr), mapLoad(wadd(addr, 1)));
+  const int lo = mapLoad(addr);  // the low byte first: a register read has effects
+  return word(lo, mapLoad(wadd(addr, 1)));
 }
 
 void CPU::write(int addr, int val) { mapWrite(addr, val); }
@@ -297,8 +298,8 @@ template <int kOp>
       if (q <= 0x1FFE) {
         addr = word(m[q], m[r]);
       } else {
-        const int hi = mapRead(m, map, r);  // the high byte first, as in mapRead16
-        addr = word(mapRead(m, map, q), hi);
+        const int lo = mapRead(m, map, q);  // the low byte first, as in mapRead16
+        addr = word(lo, mapRead(m, map, r));
       }
       break;
     }
