@@ -12,6 +12,7 @@
 #include "core/video/PPU.h"
 #include "core/video/TILE.h"
 #include "snapshot/CompressUtils.h"
+#include "snapshot/SnapshotRecord.h"
 #include "snapshot/StreamUtils.h"
 #include "util/GameSetting.h"
 #include "util/MyLog.h"
@@ -67,8 +68,7 @@ void applyRecords(NES& aNes, const Container& aC) {
 
 Bytes NES::ToBytes() {
   if (!_romId) return {};
-  BinaryWriter w;
-  try {
+  const Bytes raw = KIROCore::SnapshotRecord::Make([this](BinaryWriter& w) {
     if (!mmap || !rom) throw std::runtime_error("Snapshot: no cartridge loaded");
     StreamUtils::Write(w, *_romId);
     StreamUtils::Write(w, *mmap);
@@ -77,12 +77,12 @@ Bytes NES::ToBytes() {
       if (record.empty()) throw std::runtime_error("Snapshot: a component record could not be made");
       StreamUtils::Write(w, record);
     }
-    Bytes out = KIROCore::CompressUtils::Compress(w.Data());
-    StreamUtils::Close(&w);
-    return out;
+  });
+  if (raw.empty()) return {};
+  try {
+    return KIROCore::CompressUtils::Compress(raw);
   } catch (const std::exception& e) {
     MyLog::logException(e);
-    StreamUtils::Close(&w);
     return {};
   }
 }
