@@ -1,4 +1,4 @@
-#include "util/Clock.h"
+#include "util/base/Clock.h"
 
 #include <gtest/gtest.h>
 
