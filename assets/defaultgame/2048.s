@@ -60,14 +60,14 @@ frames   = $0316
 pad_held = $0318
 pad_new  = $0319
 
-; Strips: 14 single strips (the attribute bytes of the board, the score line, the message
+; Strips: 15 single strips (the attribute bytes of the board, the score line, the message
 ; line), then the cells at six strips each.
 MAX_STRIPS     = 22
-STRIP_COUNT    = 14
+STRIP_COUNT    = 15
 STRIP_BYTES    = STRIP_COUNT * 6
 STRIP_ATTR     = 0       ; strips 0-7: attribute bytes $23C8-$23F7
-STRIP_SCORE    = 8       ; strips 8-9: "SCORE" and seven digits on row 2
-STRIP_MESSAGE  = 10      ; strips 10-13: the message on row 28
+STRIP_SCORE    = 8       ; strips 8-10: "SCORE" and the score, right-aligned on row 2
+STRIP_MESSAGE  = 11      ; strips 11-14: the message on row 28
 
 .segment "HEADER"
   .byte "NES", $1A
@@ -98,9 +98,7 @@ cnt:          .res 1
 rows:         .res 1
 addr:         .res 2
 ptr:          .res 2
-acc:          .res 1
-qi:           .res 1     ; index into attr_quads
-qk:           .res 1
+oi:           .res 1     ; write index into want_strip
 num:          .res 3     ; score being converted to decimal
 dig:          .res 1
 lead:         .res 1
@@ -121,6 +119,7 @@ shown_cell:  .res CELL_COUNT * 2      ; the value each name table shows per cell
 want_strip:  .res STRIP_BYTES         ; the wanted bytes of the single strips
 shown_strip: .res STRIP_BYTES * 2     ; the bytes each name table holds there
 strip_buf:   .res MAX_STRIPS * 8      ; per strip: address high, low, six bytes
+cell_pals:   .res CELL_COUNT          ; the palette each cell shows
 
 .segment "CODE"
 
@@ -684,13 +683,11 @@ scan_table:
 ; Carry set when strip sidx of table tbl differs from its wanted bytes.
 strip_differs:
   jsr strip_indices
-: lda want_strip, x
-  cmp shown_strip, y
+.repeat 6, I
+  lda want_strip + I, x
+  cmp shown_strip + I, y
   bne @differs
-  inx
-  iny
-  dec cnt
-  bne :-
+.endrepeat
   clc
   rts
 @differs:
@@ -790,65 +787,68 @@ cell_value:
   lda #CELL_MAX_VALUE
 : rts
 
-; A = the palette of cell X. Keeps Y.
-cell_pal:
-  jsr cell_value
-  tax
-  lda cell_palette, x
-  rts
-
 ; The attribute bytes of rows 1-6 ($23C8-$23F7) into strips 0-7: each 16x16 quadrant takes
 ; the palette of the cell it lies in; the columns left and right of the board stay 0.
 build_attrs:
-  lda #0
-  sta qi
+  ldx #CELL_COUNT - 1
+: jsr cell_value
+  tay
+  lda cell_palette, y
+  sta cell_pals, x
+  dex
+  bpl :-
+  ldx #0                 ; index into attr_quads
   ldy #0
+  sty oi
   lda #6
   sta rows
 @row:
+  ldy oi
   lda #0
   sta want_strip, y
   iny
+  sty oi
   lda #6
   sta cnt
-@byte:
-  lda #0
-  sta acc
-  lda qi
-  clc
-  adc #4
-  sta qi                 ; the next byte's quadrants
-  sta qk
-@quad:                   ; bottom right, bottom left, top right, top left: bits 7-6 to 1-0
-  dec qk
-  ldx qk
-  lda attr_quads, x
-  tax
-  jsr cell_pal
-  asl acc
-  asl acc
-  ora acc
-  sta acc
-  lda qk
-  and #3
-  bne @quad
-  lda acc
+@byte:                   ; bottom right, bottom left, top right, top left: bits 7-6 to 1-0
+  ldy attr_quads + 3, x
+  lda cell_pals, y
+  asl a
+  asl a
+  ldy attr_quads + 2, x
+  ora cell_pals, y
+  asl a
+  asl a
+  ldy attr_quads + 1, x
+  ora cell_pals, y
+  asl a
+  asl a
+  ldy attr_quads, x
+  ora cell_pals, y
+  ldy oi
   sta want_strip, y
-  iny
+  inc oi
+  inx
+  inx
+  inx
+  inx
   dec cnt
   bne @byte
+  ldy oi
   lda #0
   sta want_strip, y
-  iny
+  inc oi
   dec rows
   bne @row
   rts
 
-; "SCORE" and the score in seven decimal digits, without leading zeros, into strips 8-9.
+; The score in decimal without leading zeros, "SCORE " before it, right-aligned in the
+; 18 places of strips 8-10 (columns 10-27 of row 2).
+SCORE_LINE = want_strip + STRIP_SCORE * 6
 build_score:
-  ldx #4
-: lda score_text, x
-  sta want_strip + STRIP_SCORE * 6, x
+  lda #' '
+  ldx #17
+: sta SCORE_LINE, x
   dex
   bpl :-
   lda score
@@ -857,8 +857,8 @@ build_score:
   sta num + 1
   lda score + 2
   sta num + 2
-  lda #1
-  sta lead
+  lda #$FF
+  sta lead               ; the place of the first digit shown, once known
   ldx #0
 @digit:
   lda #0
@@ -881,25 +881,31 @@ build_score:
   inc dig
   bne @subtract
 @counted:
-  lda dig
-  bne @show
-  cpx #6
-  beq @show              ; the last digit shows even when 0
   lda lead
-  beq @show
-  lda #' '
-  bne @put
+  bpl @show
+  lda dig
+  bne @first
+  cpx #6
+  bne @hidden            ; a leading zero; the last digit shows even when 0
+@first:
+  stx lead
 @show:
-  lda #0
-  sta lead
   lda dig
   clc
   adc #'0'
-@put:
-  sta want_strip + STRIP_SCORE * 6 + 5, x
+  sta SCORE_LINE + 11, x
+@hidden:
   inx
   cpx #7
   bne @digit
+  ldx lead               ; the label ends just before the first digit
+  ldy #0
+: lda score_text, y
+  sta SCORE_LINE + 5, x
+  inx
+  iny
+  cpy #6
+  bne :-
   rts
 
 ; The message line for the state into strips 10-13.
@@ -1025,9 +1031,9 @@ attr_quads:
 
 ; Where the single strips go in name table $2000.
 strip_hi:
-  .byte $23, $23, $23, $23, $23, $23, $23, $23, $20, $20, $23, $23, $23, $23
+  .byte $23, $23, $23, $23, $23, $23, $23, $23, $20, $20, $20, $23, $23, $23, $23
 strip_lo:
-  .byte $C8, $CE, $D4, $DA, $E0, $E6, $EC, $F2, $50, $56, $84, $8A, $90, $96
+  .byte $C8, $CE, $D4, $DA, $E0, $E6, $EC, $F2, $4A, $50, $56, $84, $8A, $90, $96
 
 ; Each move's lines: four cells from the side the tiles move towards.
 line_order:
@@ -1055,7 +1061,7 @@ pow10_mid: .hibytes POW10
 pow10_hi:  .bankbytes POW10
 
 title_text: .byte "2048"
-score_text: .byte "SCORE"
+score_text: .byte "SCORE "
 
 message_lo: .byte <msg_ready, <msg_playing, <msg_over
 message_hi: .byte >msg_ready, >msg_playing, >msg_over

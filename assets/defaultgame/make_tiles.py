@@ -101,9 +101,19 @@ FONT5 = glyphs({
     "Z": "##### ....# ...#. ..#.. .#... #.... #####",
     "-": "..... ..... ..... .###. ..... ..... .....",
 })
-# The big digits use a plain zero (the text font's zero is slashed to tell it from O).
-BIG5 = dict(FONT5)
-BIG5["0"] = ".###. #...# #...# #...# #...# #...# .###.".split()
+# Bold 6x7 digits (two-pixel strokes) for numbers of up to three digits.
+BOLD6 = glyphs({
+    "0": ".####. ##..## ##..## ##..## ##..## ##..## .####.",
+    "1": "..##.. .###.. ..##.. ..##.. ..##.. ..##.. .####.",
+    "2": ".####. ##..## ....## ...##. ..##.. .##... ######",
+    "3": ".####. ##..## ....## ..###. ....## ##..## .####.",
+    "4": "..###. .####. ##.##. ##.##. ###### ...##. ...##.",
+    "5": "###### ##.... #####. ....## ....## ##..## .####.",
+    "6": ".####. ##.... ##.... #####. ##..## ##..## .####.",
+    "7": "###### ....## ...##. ..##.. ..##.. ..##.. ..##..",
+    "8": ".####. ##..## ##..## .####. ##..## ##..## .####.",
+    "9": ".####. ##..## ##..## .##### ....## ...##. .###..",
+})
 
 # 4x7 digits for four-digit numbers.
 FONT4 = glyphs({
@@ -136,8 +146,10 @@ FONT3 = glyphs({
 
 def number_style(digits):
     """Font, pixel size (x, y) and spacing for a number of this many digits."""
-    if digits <= 3:
-        return BIG5, 2, 2, 2
+    if digits <= 2:
+        return BOLD6, 2, 2, 2
+    if digits == 3:
+        return BOLD6, 2, 2, 1
     if digits == 4:
         return FONT4, 2, 2, 2
     if digits == 5:

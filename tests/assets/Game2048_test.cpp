@@ -408,12 +408,12 @@ TEST_F(Game2048, ScoreIsShownInDecimal) {
     int score;
     const char* shown;
   };
-  for (const Case& c : {Case{0, "SCORE      0"}, Case{8, "SCORE      8"}, Case{2048, "SCORE   2048"},
-                        Case{100000, "SCORE 100000"}, Case{1234567, "SCORE1234567"},
-                        Case{3932100, "SCORE3932100"}}) {
+  for (const Case& c : {Case{0, "           SCORE 0"}, Case{8, "           SCORE 8"},
+                        Case{2048, "        SCORE 2048"}, Case{100000, "      SCORE 100000"},
+                        Case{1234567, "     SCORE 1234567"}, Case{3932100, "     SCORE 3932100"}}) {
     g->setScore(c.score);
     g->run(10);
-    EXPECT_EQ(g->text(2, 16, 12), c.shown);
+    EXPECT_EQ(g->text(2, 10, 18), c.shown);
   }
   EXPECT_EQ(g->text(2, 4, 4), "2048");
 }
