@@ -908,7 +908,7 @@ build_score:
   bne :-
   rts
 
-; The message line for the state into strips 10-13.
+; The message line for the state into strips 11-14.
 build_message:
   ldy state
   cpy #STATE_OVER + 1
