@@ -39,8 +39,8 @@ std::shared_future<bool> TaskGroup::Run(std::function<void()> aAction, std::func
           MyLog::error("TaskUtils: a task's completion threw something that is not an exception");
         }
       }
+      done->store(true);  // before the caller can see the result
       promise->set_value(ok);
-      done->store(true);
     });
   } catch (const std::system_error& e) {
     MyLog::error(std::string("TaskUtils: no thread for a task: ") + e.what());

@@ -53,6 +53,8 @@ void runLoop(const std::shared_ptr<ThreadTimer::State>& aState) {
       deadline = clock.NowTicks();
       continue;
     }
+    const int64_t period = s.period.load();
+    if (clock.NowTicks() - deadline > ThreadTimer::RESYNC_PERIODS * period) deadline = clock.NowTicks();
     try {
       s.action();
     } catch (const std::exception& e) {
@@ -61,10 +63,7 @@ void runLoop(const std::shared_ptr<ThreadTimer::State>& aState) {
       MyLog::error("ThreadTimer: a tick threw something that is not an exception");
     }
     s.ticks.fetch_add(1);
-    const int64_t period = s.period.load();
-    deadline += period;
-    const int64_t now = clock.NowTicks();
-    if (now - deadline > ThreadTimer::RESYNC_PERIODS * period) deadline = now;
+    deadline += s.period.load();
   }
   t_loopOf = nullptr;
 }
