@@ -1,5 +1,6 @@
 #include "app/AppScreens.h"
 
+#include "stage/Engine.h"
 #include "stage/ScriptRegistry.h"
 
 namespace Pelinor {
@@ -11,5 +12,10 @@ void AppScreens::Register(Stage::ScriptRegistry& aRegistry) {
 }
 
 std::string AppScreens::StartupScene() { return "FirstScene"; }
+
+void AppScreens::SetPreference(const std::string& aKey, int aValue) {
+  // Until the app's own preference holder exists, straight into the store.
+  if (auto* e = Stage::Engine::Current()) e->Prefs().SetInt(aKey, aValue);
+}
 
 }  // namespace Pelinor

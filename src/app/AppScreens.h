@@ -15,6 +15,8 @@ class AppScreens {
   static void Register(Stage::ScriptRegistry& aRegistry);
   // The layout loaded alone at start-up.
   static std::string StartupScene();
+  // A play script's `pref KEY VALUE`: set as the settings screen would.
+  static void SetPreference(const std::string& aKey, int aValue);
 };
 
 }  // namespace Pelinor

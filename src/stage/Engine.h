@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,11 @@ class Engine {
   float FrameSeconds() const { return _frameSeconds; }
   // Runs every frame after the scripts' frame events (the play-script runner, statistics).
   void AddFrameHook(std::function<void()> aHook) { _hooks.push_back(std::move(aHook)); }
+  // The per-second statistics line of `--stats` (the play screen provides it; nothing
+  // while it returns nothing).
+  using StatsProvider = std::function<std::optional<std::string>()>;
+  void SetStatsSource(StatsProvider aSource) { _stats = std::move(aSource); }
+  const StatsProvider& StatsSource() const { return _stats; }
   // Told once when the first frame has been drawn.
   void SetFirstFrameListener(std::function<void()> aListener) { _firstFrame = std::move(aListener); }
 
@@ -164,6 +170,7 @@ class Engine {
   std::vector<std::function<void(Scene&)>> _sceneLoaded;
   std::vector<std::function<void()>> _hooks;
   std::function<void()> _firstFrame;
+  StatsProvider _stats;
   std::map<SDL_FingerID, int> _fingers;
   std::map<int, SDL_GameController*> _controllers;
   std::map<std::pair<int, int>, int> _stickState;  // (controller, axis) -> -1, 0, 1
