@@ -174,6 +174,7 @@ class Engine {
   std::map<SDL_FingerID, int> _fingers;
   std::map<int, SDL_GameController*> _controllers;
   std::map<std::pair<int, int>, int> _stickState;  // (controller, axis) -> -1, 0, 1
+  bool _inUserCode = false;  // scripts, listeners or hooks may be on the stack
   bool _quit = false;
   int _exitCode = 0;
   uint64_t _frames = 0;
