@@ -44,6 +44,8 @@ struct EngineOptions {
   std::vector<std::string> assetRoots;
   // The data folder (created with its "roms" folder); empty: VessaSetting's default.
   std::string dataDir;
+  // The folder the gallery picker offers (--gallery); empty: none given.
+  std::string galleryDir;
   // The clock all timing reads; null: the system clock.
   KIROCore::Clock* clock = nullptr;
   bool audio = true;
