@@ -9,15 +9,40 @@
 #include <string>
 
 #include "app/HeadlessRunner.h"
+#include "app/PlayCommand.h"
+#include "app/PlayOptions.h"
 #include "app/PressScript.h"
 #include "app/RomImageTool.h"
 #include "app/RunOptions.h"
+#include "util/base/Clock.h"
 
 namespace Pelinor {
 
 namespace {
 
 constexpr int EXIT_USAGE = 64;
+
+const char* const PLAY_USAGE =
+    "usage: pelinor [play] [options]\n"
+    "Starts the app: a window, or headless with --headless or without a display.\n"
+    "\n"
+    "options:\n"
+    "  --data-dir DIR    the data folder (default $PELINOR_DATA, else $XDG_DATA_HOME/pelinor)\n"
+    "  --gallery DIR     the folder the gallery picker offers\n"
+    "  --window WxH      window size in pixels (default half the canvas: 540x960)\n"
+    "  --canvas WxH      canvas reference size in units (default 1080x1920)\n"
+    "  --headless        no window: draw off-screen, sound on SDL's dummy driver\n"
+    "  --script FILE     drive the app with a play script (one command per line):\n"
+    "                      wait SECONDS | tap NAME[#N] | tap PARENT/NAME | drag NAME DX DY\n"
+    "                      key KEY [down|up] | focus lost|gained | pause | resume\n"
+    "                      pref KEY VALUE | screenshot FILE | expect-text TEXT [SECONDS]\n"
+    "                      expect-no-text TEXT SECONDS | expect-object NAME[#N] [SECONDS] | quit\n"
+    "  --stats           print 'startup: N ms' when the first screen is drawn, and a statistics\n"
+    "                    line each second while a game runs\n"
+    "  --log             log output to stderr\n"
+    "\n"
+    "exit status: 0 done, 1 a script command failed or the app could not start, 64 usage error\n"
+    "or a malformed script\n";
 
 const char* const USAGE =
     "usage: pelinor run ROM [options]\n"
@@ -57,7 +82,9 @@ const char* const USAGE =
     "NAME.nes.jpg into DIR (created when missing).\n"
     "  --out DIR         the folder to write into\n"
     "exit status of pack and unpack: 0 done, 1 the input is not a cartridge or not a ROM image, or a\n"
-    "file cannot be read or written (the reason on stderr), 64 usage error\n";
+    "file cannot be read or written (the reason on stderr), 64 usage error\n"
+    "\n"
+    "pelinor [play] [options] starts the app (pelinor play --help).\n";
 
 int usageError(const std::string& aWhy) {
   if (!aWhy.empty()) std::fprintf(stderr, "pelinor: %s\n", aWhy.c_str());
@@ -85,6 +112,61 @@ bool parseHex(const char* s, int& out) {
   if (errno || *end || end == s || v < 0 || v > 0xFFFF) return false;
   out = static_cast<int>(v);
   return true;
+}
+
+int playUsageError(const std::string& aWhy) {
+  std::fprintf(stderr, "pelinor: %s\n", aWhy.c_str());
+  std::fputs(PLAY_USAGE, stderr);
+  return EXIT_USAGE;
+}
+
+bool parseSize(const char* s, int& w, int& h) {
+  if (!s) return false;
+  const std::string v = s;
+  const size_t x = v.find('x');
+  if (x == std::string::npos) return false;
+  long a, b;
+  if (!parseLong(v.substr(0, x).c_str(), a) || !parseLong(v.substr(x + 1).c_str(), b)) return false;
+  if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
+int playMain(int argc, char** argv, int first, int64_t aStartTicks) {
+  PlayOptions o;
+  for (int i = first; i < argc; i++) {
+    const std::string a = argv[i];
+    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (a == "--help" || a == "-h") {
+      std::fputs(PLAY_USAGE, stdout);
+      return 0;
+    } else if (a == "--data-dir" || a == "--gallery" || a == "--script") {
+      if (!next) return playUsageError(a + " needs a path");
+      (a == "--data-dir" ? o.dataDir : a == "--gallery" ? o.gallery : o.script) = next;
+      i++;
+    } else if (a == "--window" || a == "--canvas") {
+      int w, h;
+      if (!parseSize(next, w, h)) return playUsageError(a + " needs WIDTHxHEIGHT (16 to 16384 each)");
+      if (a == "--window") {
+        o.windowWidth = w;
+        o.windowHeight = h;
+      } else {
+        o.canvasWidth = w;
+        o.canvasHeight = h;
+      }
+      i++;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--stats") {
+      o.stats = true;
+    } else if (a == "--log") {
+      o.log = true;
+    } else {
+      return playUsageError("unknown option '" + a + "'");
+    }
+  }
+  return PlayCommand::Run(o, aStartTicks, stdout, stderr);
 }
 
 // `pelinor pack GAME.nes --out NAME.nes.jpg [--cover PICTURE] [--version 1|2]` and
@@ -132,12 +214,15 @@ int packOrUnpack(const std::string& aCmd, int argc, char** argv) {
 }  // namespace
 
 int CommandLine::Main(int argc, char** argv) {
-  if (argc < 2) return usageError("");
+  const int64_t start = KIROCore::Clock::System().NowTicks();
+  if (argc < 2) return playMain(argc, argv, 1, start);
   const std::string cmd = argv[1];
   if (cmd == "--help" || cmd == "-h" || cmd == "help") {
     std::fputs(USAGE, stdout);
     return 0;
   }
+  if (cmd == "play") return playMain(argc, argv, 2, start);
+  if (cmd.rfind("--", 0) == 0) return playMain(argc, argv, 1, start);
   if (cmd == "pack" || cmd == "unpack") return packOrUnpack(cmd, argc, argv);
   if (cmd != "run") return usageError("unknown command '" + cmd + "'");
 

@@ -33,7 +33,9 @@ TEST(CommandLine, UsageAndLoadErrors) {
     std::string says;
   };
   const Case cases[] = {
-      {"", 64, "usage: pelinor run ROM"},
+      {"play --frobnicate", 64, "usage: pelinor [play]"},
+      {"--window 12", 64, "--window needs WIDTHxHEIGHT"},
+      {"play --script", 64, "--script needs a path"},
       {"--help", 0, "usage: pelinor run ROM"},
       {"run --help", 0, "--frames N"},
       {"frobnicate", 64, "unknown command"},

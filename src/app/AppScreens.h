@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+namespace Stage {
+class ScriptRegistry;
+}
+
+namespace Pelinor {
+
+// Where `pelinor play` meets the screens: the script types the layouts name, and the scene
+// the app opens first.
+class AppScreens {
+ public:
+  // Registers every screen and widget script by the type name the layouts use.
+  static void Register(Stage::ScriptRegistry& aRegistry);
+  // The layout loaded alone at start-up.
+  static std::string StartupScene();
+  // A play script's `pref KEY VALUE`: set as the settings screen would.
+  static void SetPreference(const std::string& aKey, int aValue);
+};
+
+}  // namespace Pelinor
