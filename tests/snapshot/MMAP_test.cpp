@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/console/CPU.h"
-#include "core/console/MMAP1.h"
-#include "core/console/MMAP4.h"
-#include "core/console/MMAP5.h"
+#include "core/console/mappers/MMAP1.h"
+#include "core/console/mappers/MMAP4.h"
+#include "core/console/mappers/MMAP5.h"
 #include "core/console/NES.h"
 #include "snapshot/BinaryReader.h"
 #include "snapshot/SnapshotFixture.h"

@@ -4,16 +4,16 @@
 #include <stdexcept>
 
 #include "core/console/MMAP.h"
-#include "core/console/MMAP0.h"
-#include "core/console/MMAP1.h"
-#include "core/console/MMAP11.h"
-#include "core/console/MMAP2.h"
-#include "core/console/MMAP3.h"
-#include "core/console/MMAP34.h"
-#include "core/console/MMAP4.h"
-#include "core/console/MMAP5.h"
-#include "core/console/MMAP66.h"
-#include "core/console/MMAP7.h"
+#include "core/console/mappers/MMAP0.h"
+#include "core/console/mappers/MMAP1.h"
+#include "core/console/mappers/MMAP11.h"
+#include "core/console/mappers/MMAP2.h"
+#include "core/console/mappers/MMAP3.h"
+#include "core/console/mappers/MMAP34.h"
+#include "core/console/mappers/MMAP4.h"
+#include "core/console/mappers/MMAP5.h"
+#include "core/console/mappers/MMAP66.h"
+#include "core/console/mappers/MMAP7.h"
 
 namespace NesCore {
 

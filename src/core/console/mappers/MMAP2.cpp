@@ -1,4 +1,4 @@
-#include "core/console/MMAP2.h"
+#include "core/console/mappers/MMAP2.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "core/console/MMAP66.h"
+#include "core/console/mappers/MMAP66.h"
 
 namespace NesCore {
 

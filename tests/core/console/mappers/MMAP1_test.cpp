@@ -1,4 +1,4 @@
-#include "core/console/MMAP1.h"
+#include "core/console/mappers/MMAP1.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/console/MMAP34.h"
+#include "core/console/mappers/MMAP34.h"
 
 namespace NesCore {
 

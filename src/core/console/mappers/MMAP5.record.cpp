@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "core/console/MMAP5.h"
+#include "core/console/mappers/MMAP5.h"
 #include "snapshot/BinaryReader.h"
 #include "snapshot/BinaryWriter.h"
 

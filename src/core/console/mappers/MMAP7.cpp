@@ -1,4 +1,4 @@
-#include "core/console/MMAP7.h"
+#include "core/console/mappers/MMAP7.h"
 
 #include <stdexcept>
 

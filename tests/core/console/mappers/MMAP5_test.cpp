@@ -1,4 +1,4 @@
-#include "core/console/MMAP5.h"
+#include "core/console/mappers/MMAP5.h"
 
 #include <gtest/gtest.h>
 

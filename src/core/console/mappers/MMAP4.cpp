@@ -1,4 +1,4 @@
-#include "core/console/MMAP4.h"
+#include "core/console/mappers/MMAP4.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "core/console/MMAP11.h"
+#include "core/console/mappers/MMAP11.h"
 
 #include "core/console/NES.h"
 #include "core/console/ROM.h"

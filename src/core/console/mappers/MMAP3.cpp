@@ -1,4 +1,4 @@
-#include "core/console/MMAP3.h"
+#include "core/console/mappers/MMAP3.h"
 
 namespace NesCore {
 
