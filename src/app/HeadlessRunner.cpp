@@ -13,7 +13,7 @@
 #include "core/console/CPU.h"
 #include "core/console/NES.h"
 #include "util/GameSetting.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 #include "util/PngWriter.h"
 #include "util/SaveUtils.h"
 #include "util/VessaSetting.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace KIROCore {
 

@@ -5,8 +5,8 @@
 #include "snapshot/BinaryReader.h"
 #include "snapshot/BinaryWriter.h"
 #include "snapshot/StreamUtils.h"
-#include "util/Bytes.h"
-#include "util/MyLog.h"
+#include "util/base/Bytes.h"
+#include "util/base/MyLog.h"
 
 namespace KIROCore {
 

@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 namespace fs = std::filesystem;
 

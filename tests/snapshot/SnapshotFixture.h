@@ -14,7 +14,7 @@
 #include "core/console/CartridgeBuilder.h"
 #include "core/console/NES.h"
 #include "snapshot/CompressUtils.h"
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 #include "util/GameSetting.h"
 
 namespace SnapTest {

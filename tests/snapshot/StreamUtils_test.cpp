@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 using KIROCore::BinaryReader;
 using KIROCore::BinaryWriter;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "util/GameSetting.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 #include "util/VessaSetting.h"
 
 using KIROCore::SaveUtils;

@@ -7,7 +7,7 @@
 #include "core/audio/CHANNELNOISE.h"
 #include "core/audio/CHANNELSQUARE.h"
 #include "core/audio/CHANNELTRIANGLE.h"
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace NesCore {
 

@@ -7,7 +7,7 @@
 
 #include "core/console/NES.h"
 #include "core/console/OPDATA.h"
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace NesCore {
 

@@ -7,7 +7,7 @@
 #include "core/video/PPU.h"
 #include "game/GameButton.h"
 #include "util/GameSetting.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 #include "util/SaveUtils.h"
 
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "core/console/CONTROLLER.h"
 #include "core/console/UI.h"
 #include "game/IKIROGame.h"
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace NesCore {
 

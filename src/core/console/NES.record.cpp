@@ -15,7 +15,7 @@
 #include "snapshot/SnapshotRecord.h"
 #include "snapshot/StreamUtils.h"
 #include "util/GameSetting.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 #include "util/SaveUtils.h"
 
 // The machine snapshot: the game's file name and the records of the memory map, processor,

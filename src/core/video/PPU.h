@@ -7,7 +7,7 @@
 #include "core/video/NAMETABLE.h"
 #include "core/video/PALETTETABLE.h"
 #include "core/video/TILE.h"
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace NesCore {
 

@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace NesCore {
 

@@ -11,7 +11,7 @@
 #include "core/console/MMAP.h"
 #include "core/console/NES.h"
 #include "game/OPTS.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 namespace NesCore {
 namespace {

@@ -5,7 +5,7 @@
 #include "core/console/CPU.h"
 #include "core/console/NES.h"
 #include "core/console/ROM.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 namespace NesCore {
 

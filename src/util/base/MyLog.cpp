@@ -1,4 +1,4 @@
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 #include <utility>
 
