@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/PressScript.h"
@@ -67,9 +68,11 @@ std::string testText(const NesCore::CPU& c) {
 }  // namespace
 
 int HeadlessRunner::Run(const RunOptions& o, FILE* out, FILE* err) {
+  // The sinks of --log are removed again when the run ends.
+  std::optional<KIROCore::MyLog::Scope> logScope;
   if (o.log) {
-    KIROCore::MyLog::SetLogFunc([err](const std::string& m) { std::fprintf(err, "%s\n", m.c_str()); });
-    KIROCore::MyLog::SetErrorFunc([err](const std::string& m) { std::fprintf(err, "%s\n", m.c_str()); });
+    const auto toErr = [err](const std::string& m) { std::fprintf(err, "%s\n", m.c_str()); };
+    logScope.emplace(toErr, toErr);
   }
 
   PressScript press;

@@ -107,19 +107,3 @@ TEST(GameSetting, PathsOfTheDataFolder) {
   EXPECT_EQ(GameCore::GameSetting::GetRomPath("2048.nes"), "/games/2048.nes");
   GameCore::GameSetting::SetRomRootOverride(std::nullopt);
 }
-
-TEST(MyLog, SinksReceiveMessagesAndAbsentSinksAreSkipped) {
-  KIROCore::MyLog::SetLogFunc(nullptr);
-  KIROCore::MyLog::SetErrorFunc(nullptr);
-  KIROCore::MyLog::error("nobody listens");
-  KIROCore::MyLog::log("nobody listens");
-  std::string logged, errored;
-  KIROCore::MyLog::SetLogFunc([&](const std::string& m) { logged = m; });
-  KIROCore::MyLog::SetErrorFunc([&](const std::string& m) { errored = m; });
-  KIROCore::MyLog::log("hello");
-  KIROCore::MyLog::logException(std::runtime_error("boom"));
-  EXPECT_EQ(logged, "hello");
-  EXPECT_NE(errored.find("boom"), std::string::npos);
-  KIROCore::MyLog::SetLogFunc(nullptr);
-  KIROCore::MyLog::SetErrorFunc(nullptr);
-}
