@@ -13,11 +13,10 @@
 #include "core/console/CONTROLLER.h"
 #include "core/console/CPU.h"
 #include "core/console/NES.h"
-#include "util/GameSetting.h"
+#include "game/GameFolderFiles.h"
 #include "util/base/MyLog.h"
 #include "util/PngWriter.h"
 #include "util/SaveUtils.h"
-#include "util/VessaSetting.h"
 #include "util/WavWriter.h"
 
 namespace Pelinor {
@@ -86,10 +85,8 @@ int HeadlessRunner::Run(const RunOptions& o, FILE* out, FILE* err) {
     return EXIT_LOAD_FAILED;
   }
   // The cartridge's folder is the games folder of the run and its file name the game's identifier.
-  VessaCore::VessaSetting::LoadAppSetting();
   std::string folder = romPath.parent_path().string();
   if (folder.empty()) folder = ".";
-  GameCore::GameSetting::SetRomRootOverride(folder);
 
   std::vector<uint32_t> lastFrame(256 * 240, 0x000000FF);
   long delivered = 0;
@@ -119,7 +116,7 @@ int HeadlessRunner::Run(const RunOptions& o, FILE* out, FILE* err) {
     if (wav) wav->Add(l, r);
   };
 
-  NesCore::NES nes(opts);
+  NesCore::NES nes(opts, std::make_shared<GameCore::GameFolderFiles>(folder));
   try {
     nes.loadROM(romPath.filename().string());
   } catch (const std::exception& e) {

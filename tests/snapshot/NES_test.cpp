@@ -24,7 +24,6 @@ using KIROCore::Bytes;
 using KIROCore::StreamUtils;
 using SnapTest::Deflate;
 using SnapTest::FrameRecord;
-using SnapTest::GameFolder;
 using SnapTest::Inflate;
 using SnapTest::Machine;
 
@@ -67,7 +66,6 @@ TEST(NESSnapshot, NoGameNoSnapshot) {
 }
 
 TEST(NESSnapshot, ContainerOfAMapper0Game) {
-  GameFolder games(GameFolder::OwnGames());
   Machine m;
   m.nes.loadROM("own.nes");
   m.Run(3);
@@ -98,11 +96,10 @@ struct Game {
 class NESSnapshotResume : public testing::TestWithParam<Game> {};
 
 TEST_P(NESSnapshotResume, ContinuesAsIfNothingHappened) {
-  Game g = GetParam();
-  if (g.folder.empty()) g.folder = GameFolder::OwnGames();
-  if (!SnapTest::Exists(g.folder + "/" + g.file)) GTEST_SKIP() << "test cartridges not found at " << g.folder;
-  GameFolder games(g.folder);
-  Machine a;
+  const Game g = GetParam();
+  if (!g.folder.empty() && !SnapTest::Exists(g.folder + "/" + g.file))
+    GTEST_SKIP() << "test cartridges not found at " << g.folder;
+  Machine a({g.folder});
   a.nes.loadROM(g.file);
   ASSERT_FALSE(a.nes.isCrash);
   a.Run(45);
@@ -120,7 +117,7 @@ TEST_P(NESSnapshotResume, ContinuesAsIfNothingHappened) {
     ASSERT_GT(pictures.size(), 1u);  // and the picture changing
   }
 
-  Machine fresh;
+  Machine fresh({g.folder});
   ASSERT_TRUE(fresh.nes.FromBytes(snap));
   EXPECT_EQ(Inflate(fresh.nes.ToBytes()), Inflate(snap));
   EXPECT_EQ(fresh.Run(40), expected);
@@ -130,11 +127,9 @@ TEST_P(NESSnapshotResume, ContinuesAsIfNothingHappened) {
   EXPECT_EQ(a.Run(40), expected);
 
   // A console running another game switches to the saved one.
-  Machine other;
-  GameFolder own(GameFolder::OwnGames());
+  Machine other({g.folder});
   other.nes.loadROM("own3.nes");
   other.Run(5);
-  GameFolder back(g.folder);
   ASSERT_TRUE(other.nes.FromBytes(snap));
   EXPECT_EQ(*other.nes._romId, g.file);
   EXPECT_EQ(other.Run(40), expected);
@@ -153,7 +148,6 @@ INSTANTIATE_TEST_SUITE_P(Games, NESSnapshotResume,
                          [](const testing::TestParamInfo<Game>& i) { return std::string(i.param.label); });
 
 TEST(NESSnapshot, KeepsHeldButtonsAndRewindsTheJoypads) {
-  GameFolder games(GameFolder::OwnGames());
   Machine m;
   m.nes.loadROM("own.nes");
   m.Run(2);
@@ -193,7 +187,6 @@ class NESSnapshotDamaged : public testing::Test {
     EXPECT_EQ(live.Run(10), twin.Run(10));
   }
 
-  GameFolder games{GameFolder::OwnGames()};
   Machine live, twin;
   Bytes good, raw;
   Parts parts;

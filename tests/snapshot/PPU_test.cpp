@@ -21,7 +21,6 @@ using NesCore::NAMETABLE;
 using NesCore::PALETTETABLE;
 using NesCore::PPU;
 using NesCore::TILE;
-using SnapTest::GameFolder;
 using SnapTest::Machine;
 
 namespace {
@@ -123,7 +122,6 @@ class Walk {
 };
 
 TEST(PPURecord, ItemsInOrder) {
-  GameFolder games(GameFolder::OwnGames());
   Machine m;
   m.nes.loadROM("own.nes");
   m.Run(5);
@@ -209,7 +207,6 @@ TEST(PPURecord, WritingFillsEmptyCachedTiles) {
 // Cartridge tiles come back as the cartridge's own shared objects; a changed one takes its
 // changed pattern along.
 TEST(PPURecord, TilesRelinkToTheCartridge) {
-  GameFolder games(GameFolder::OwnGames());
   Machine a;
   a.nes.loadROM("own.nes");
   a.Run(3);
@@ -238,7 +235,6 @@ TEST(PPURecord, TilesRelinkToTheCartridge) {
 // A game with character RAM has no cartridge tiles: every pattern tile is restored from its
 // own record, and later pattern writes reach the restored tiles.
 TEST(PPURecord, CharacterRamTilesComeBackFromTheirRecords) {
-  GameFolder games(GameFolder::OwnGames());
   Machine a;
   a.nes.loadROM("ownram.nes");
   a.Run(3);
@@ -261,7 +257,6 @@ TEST(PPURecord, CharacterRamTilesComeBackFromTheirRecords) {
 }
 
 TEST(PPURecord, RefusedRecords) {
-  GameFolder games(GameFolder::OwnGames());
   Machine a;
   a.nes.loadROM("own.nes");
   a.Run(2);

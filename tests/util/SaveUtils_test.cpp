@@ -6,9 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "util/GameSetting.h"
 #include "util/base/MyLog.h"
-#include "util/VessaSetting.h"
 
 using KIROCore::SaveUtils;
 namespace fs = std::filesystem;
@@ -96,14 +94,4 @@ TEST_F(TempFolder, DeleteRemovesAndIsFileExist) {
   SaveUtils::Delete(p);
   EXPECT_FALSE(SaveUtils::IsFileExist(p));
   EXPECT_FALSE(SaveUtils::IsFileExist(dir.string()));
-}
-
-TEST(GameSetting, PathsOfTheDataFolder) {
-  VessaCore::VessaSetting::SetDataPath("/data/pelinor");
-  EXPECT_EQ(GameCore::GameSetting::GetRomPath("2048.nes"), "/data/pelinor/roms/2048.nes");
-  EXPECT_EQ(GameCore::GameSetting::GetDataPath("2048.png"), "/data/pelinor/data/2048.png");
-  EXPECT_EQ(GameCore::GameSetting::GetSavePath("quicksave.save"), "/data/pelinor/quicksave.save");
-  GameCore::GameSetting::SetRomRootOverride("/games");
-  EXPECT_EQ(GameCore::GameSetting::GetRomPath("2048.nes"), "/games/2048.nes");
-  GameCore::GameSetting::SetRomRootOverride(std::nullopt);
 }

@@ -6,6 +6,7 @@
 
 #include "core/console/CONTROLLER.h"
 #include "core/console/UI.h"
+#include "game/IGameFiles.h"
 #include "game/IKIROGame.h"
 #include "util/base/Bytes.h"
 
@@ -20,10 +21,12 @@ class ROM;
 // The whole console: owns its chips, runs one video frame per call of frame().
 class NES : public GameCore::IKIROGame {
  public:
-  explicit NES(GameCore::OPTS otherOpts);
+  // Game files come from aGameFiles; without one, from the data folder's games folder.
+  explicit NES(GameCore::OPTS otherOpts, std::shared_ptr<const GameCore::IGameFiles> aGameFiles = nullptr);
   ~NES() override;
 
   void reset();
+  // Reads the game through the console's game files (see loadROMData).
   void loadROM(const std::string& aRomId) override;
   // Parses an iNES image and starts it from power-on; errors propagate to the caller.
   void loadROMData(const KIROCore::Bytes& romData);
@@ -55,6 +58,7 @@ class NES : public GameCore::IKIROGame {
   std::unique_ptr<ROM> rom;
   std::array<CONTROLLER, 2> controllers;
   KIROCore::Bytes romData;
+  std::shared_ptr<const GameCore::IGameFiles> gameFiles;
 };
 
 }  // namespace NesCore

@@ -14,9 +14,7 @@
 #include "snapshot/CompressUtils.h"
 #include "snapshot/SnapshotRecord.h"
 #include "snapshot/StreamUtils.h"
-#include "util/GameSetting.h"
 #include "util/base/MyLog.h"
-#include "util/SaveUtils.h"
 
 // The machine snapshot: the game's file name and the records of the memory map, processor,
 // sound unit and picture unit, compressed as one raw DEFLATE stream.
@@ -99,10 +97,9 @@ bool NES::FromBytes(const Bytes& aData) {
     const std::optional<Bytes> raw = KIROCore::CompressUtils::Decompress(aData, MAX_CONTAINER_SIZE);
     if (!raw) throw std::runtime_error("Snapshot: not a compressed snapshot");
     c = parseContainer(*raw);
-    if (!GameCore::GameSetting::IsPlainFileName(c.romId)) throw std::runtime_error("Snapshot: invalid game name");
-    romFile = KIROCore::SaveUtils::LoadFile(GameCore::GameSetting::GetRomPath(c.romId));
+    romFile = gameFiles->ReadGame(c.romId);
     if (!romFile) throw std::runtime_error("Snapshot: game file not found: " + c.romId);
-    NES scratch{GameCore::OPTS{}};
+    NES scratch{GameCore::OPTS{}, gameFiles};
     scratch._romId = c.romId;
     scratch.loadROMData(*romFile);
     applyRecords(scratch, c);

@@ -11,7 +11,7 @@
 #include "core/console/CPU.h"
 #include "core/console/NES.h"
 #include "core/video/PPU.h"
-#include "util/GameSetting.h"
+#include "game/GameFolderFiles.h"
 
 using NesCore::NES;
 using NesCore::PPU;
@@ -97,9 +97,9 @@ TEST(FrameLoop, RunsOfDotsMatchTheDotByDotLoop) {
   for (const std::string& path : carts) {
     if (!std::filesystem::exists(path)) continue;
     const std::filesystem::path p(path);
-    GameCore::GameSetting::SetRomRootOverride(p.parent_path().string());
+    const auto games = std::make_shared<GameCore::GameFolderFiles>(p.parent_path().string());
     Recorder fast, slow;
-    NES a(fast.opts()), b(slow.opts());
+    NES a(fast.opts(), games), b(slow.opts(), games);
     a.loadROM(p.filename().string());
     b.loadROM(p.filename().string());
     for (int i = 0; i < 240 && !a.isCrash && !b.isCrash; i++) {
@@ -113,6 +113,5 @@ TEST(FrameLoop, RunsOfDotsMatchTheDotByDotLoop) {
     EXPECT_EQ(fast.audio, slow.audio) << path;
     compared++;
   }
-  GameCore::GameSetting::SetRomRootOverride(std::nullopt);
   if (compared == 0) GTEST_SKIP() << "no test cartridges found at " << roms << " or " << asmDir;
 }

@@ -1,6 +1,4 @@
-#include "util/GameSetting.h"
-
-#include <utility>
+#include "game/GameSetting.h"
 
 #include "util/VessaSetting.h"
 
@@ -8,12 +6,7 @@ using VessaCore::VessaSetting;
 
 namespace GameCore {
 
-std::optional<std::string> GameSetting::_romRootOverride;
-
-std::string GameSetting::GetRomRoot() {
-  if (_romRootOverride) return *_romRootOverride;
-  return VessaSetting::DataPathWithSeparator() + "roms";
-}
+std::string GameSetting::GetRomRoot() { return VessaSetting::DataPathWithSeparator() + "roms"; }
 std::string GameSetting::GetRomPath(const std::string& aRomName) {
   return GetRomRoot() + VessaSetting::Separator() + aRomName;
 }
@@ -28,10 +21,6 @@ std::string GameSetting::GetSavePath(const std::string& aSaveName) {
 bool GameSetting::IsPlainFileName(const std::string& aName) {
   return !aName.empty() && aName != "." && aName != ".." && aName.find('/') == std::string::npos &&
          aName.find('\\') == std::string::npos && aName.find('\0') == std::string::npos;
-}
-
-void GameSetting::SetRomRootOverride(std::optional<std::string> aFolder) {
-  _romRootOverride = std::move(aFolder);
 }
 
 }  // namespace GameCore

@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 #include <string>
 
 namespace GameCore {
@@ -17,12 +16,6 @@ class GameSetting {
   // Whether a game or save name is a file name alone, which no path can be built around
   // to leave its folder.
   static bool IsPlainFileName(const std::string& aName);
-
-  // The headless runner plays a cartridge from its own folder instead of "roms".
-  static void SetRomRootOverride(std::optional<std::string> aFolder);
-
- private:
-  static std::optional<std::string> _romRootOverride;
 };
 
 }  // namespace GameCore
