@@ -40,13 +40,13 @@ TEST(TILERecord, UnchangedAndChangedTiles) {
   EXPECT_EQ(r.ReadInt(), 256);
   for (int i = 0; i < 64; i++) ASSERT_EQ(r.ReadInt(), t.pix[i]);
   EXPECT_EQ(r.ReadInt(), 8);
+  for (int i = 0; i < 8; i++) EXPECT_FALSE(r.ReadBool());  // the row flags
 
   TILE back;
   ASSERT_TRUE(back.FromBytes(rec));
   EXPECT_EQ(back.Id, t.Id);
   EXPECT_FALSE(back.isOriginal);
   EXPECT_EQ(back.pix, t.pix);
-  EXPECT_EQ(back.opaque, t.opaque);
   EXPECT_FALSE(back.FromBytes({}));
   EXPECT_FALSE(back.FromBytes(Bytes(rec.begin(), rec.end() - 3)));
 }

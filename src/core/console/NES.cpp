@@ -13,8 +13,6 @@
 
 namespace NesCore {
 
-using GameCore::GameDef;
-
 namespace {
 std::string toHex(int v) {
   char buf[16];
@@ -25,13 +23,8 @@ std::string toHex(int v) {
 
 NES::NES(GameCore::OPTS otherOpts, std::shared_ptr<const GameCore::IGameFiles> aGameFiles)
     : IKIROGame(otherOpts),
-      ui(otherOpts),
       opts(otherOpts),
       gameFiles(aGameFiles ? std::move(aGameFiles) : std::make_shared<GameCore::GameFolderFiles>()) {
-  GameDef::SCREEN_W = 256;
-  GameDef::SCREEN_H = 240;
-  GameDef::SCAN_LENGTH = GameDef::SCREEN_W * GameDef::SCREEN_H;
-  GameDef::GAME_EXT = {".nes"};
   cpu = std::make_unique<CPU>(this);
   ppu = std::make_unique<PPU>(this);
   papu = std::make_unique<PAPU>(this);

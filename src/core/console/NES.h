@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/console/CONTROLLER.h"
-#include "core/console/UI.h"
 #include "game/IGameFiles.h"
 #include "game/IKIROGame.h"
 #include "util/base/Bytes.h"
@@ -49,7 +48,6 @@ class NES : public GameCore::IKIROGame {
   static constexpr int MAX_ZERO_CYCLE_RUN = 1000000;
 
   std::optional<std::string> _romId;
-  UI ui;
   GameCore::OPTS opts;
   std::unique_ptr<CPU> cpu;
   std::unique_ptr<PAPU> papu;

@@ -774,7 +774,7 @@ void PPU::endFrame() {
     std::fill_n(buf, 8 * 256, black);
     std::fill_n(buf + 232 * 256, 8 * 256, black);
   }
-  if (nes->ui.writeFrame) nes->ui.writeFrame(buf);
+  if (nes->opts.onFrame) nes->opts.onFrame(buf);
 }
 
 }  // namespace NesCore

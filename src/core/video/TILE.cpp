@@ -17,7 +17,6 @@ void TILE::setScanline(int sline, int b1, int b2, bool isUpdated) {
   for (int x = 0; x < 8; x++) {
     const int v = ((b1 >> (7 - x)) & 1) + (((b2 >> (7 - x)) & 1) << 1);
     row[x] = v;
-    if (v == 0) opaque[sline] = false;
   }
   if (isUpdated) isOriginal = false;
 }
@@ -85,7 +84,6 @@ bool TILE::isTransparent(int x, int y) const {
 void TILE::CopyFrom(const TILE& aOther) {
   isOriginal = false;
   pix = aOther.pix;
-  opaque = aOther.opaque;
 }
 
 

@@ -28,7 +28,6 @@ class TILE {
   int Id;
   bool isOriginal = true;
   std::array<int, 64> pix{};
-  std::array<bool, 8> opaque{};
 };
 
 }  // namespace NesCore

@@ -1,8 +1,11 @@
+#include <array>
+
 #include "core/video/TILE.h"
 #include "snapshot/SnapshotRecord.h"
 
 // A tile's snapshot record: its identifier and whether it still holds its decoded pattern;
-// a changed tile also carries its pixels and row flags.
+// a changed tile also carries its pixels and eight row flags. The flags were never set by
+// anything and nothing reads them: they are written as false and skipped when read.
 namespace NesCore {
 
 using KIROCore::BinaryReader;
@@ -16,7 +19,7 @@ KIROCore::Bytes TILE::ToBytes() {
     StreamUtils::Write(w, isOriginal);
     if (!isOriginal) {
       StreamUtils::Write(w, pix);
-      StreamUtils::Write(w, opaque);
+      StreamUtils::Write(w, std::array<bool, 8>{});
     }
   });
 }
@@ -27,7 +30,8 @@ bool TILE::FromBytes(const KIROCore::Bytes& aData) {
     StreamUtils::Read(r, isOriginal);
     if (!isOriginal) {
       StreamUtils::Read(r, pix);
-      StreamUtils::Read(r, opaque);
+      std::array<bool, 8> rowFlags;
+      StreamUtils::Read(r, rowFlags);
     }
   });
 }

@@ -462,7 +462,7 @@ TEST_F(Picture, DeliveredFrameHasABlackBorder) {
 }
 
 TEST_F(Picture, MonochromeBackgroundAndMissingReceiver) {
-  nes.ui.writeFrame = nullptr;
+  nes.opts.onFrame = nullptr;
   struct Case {
     int control2;
     uint32_t value;
