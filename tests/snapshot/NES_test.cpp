@@ -178,9 +178,9 @@ class NESSnapshotDamaged : public testing::Test {
   void expectRefused(const std::vector<std::pair<std::string, Bytes>>& aCases) {
     const Bytes before = Inflate(live.nes.ToBytes());
     for (const auto& [name, data] : aCases) {
-      const int counter = NesCore::TILE::ID_COUNTER;
+      const int counter = live.nes.tileIds.Peek();
       EXPECT_FALSE(live.nes.FromBytes(data)) << name;
-      EXPECT_EQ(NesCore::TILE::ID_COUNTER, counter) << name;
+      EXPECT_EQ(live.nes.tileIds.Peek(), counter) << name;
       EXPECT_EQ(Inflate(live.nes.ToBytes()), before) << name;
     }
     EXPECT_FALSE(live.nes.isCrash);

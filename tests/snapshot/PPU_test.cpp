@@ -196,7 +196,7 @@ TEST(PPURecord, WritingFillsEmptyCachedTiles) {
   NesCore::NES nes{GameCore::OPTS{}};
   PPU& p = *nes.ppu;
   ASSERT_EQ(p.scantile[0], nullptr);
-  const int next = TILE::ID_COUNTER;
+  const int next = nes.tileIds.Peek();
   p.ToBytes();
   for (int i = 0; i < 32; i++) {
     ASSERT_NE(p.scantile[i], nullptr);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/console/CONTROLLER.h"
+#include "core/video/TileIds.h"
 #include "game/IGameFiles.h"
 #include "game/IKIROGame.h"
 #include "util/base/Bytes.h"
@@ -48,6 +49,8 @@ class NES : public GameCore::IKIROGame {
   static constexpr int MAX_ZERO_CYCLE_RUN = 1000000;
 
   std::optional<std::string> _romId;
+  // Identifiers for the pattern tiles of this console.
+  TileIds tileIds;
   GameCore::OPTS opts;
   std::unique_ptr<CPU> cpu;
   std::unique_ptr<PAPU> papu;

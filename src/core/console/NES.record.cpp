@@ -90,7 +90,6 @@ Bytes NES::ToBytes() {
 // is then applied to this console, which otherwise stays exactly as it was.
 bool NES::FromBytes(const Bytes& aData) {
   if (aData.empty()) return false;
-  const int tileCounter = TILE::ID_COUNTER;
   Container c;
   std::optional<Bytes> romFile;
   try {
@@ -105,7 +104,6 @@ bool NES::FromBytes(const Bytes& aData) {
     applyRecords(scratch, c);
     SnapshotCheck::Check(scratch);
   } catch (const std::exception& e) {
-    TILE::ID_COUNTER = tileCounter;
     MyLog::logException(e);
     return false;
   }

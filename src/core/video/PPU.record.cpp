@@ -38,14 +38,14 @@ void correctSaveTile(std::array<std::shared_ptr<TILE>, N>& aTiles, ROM& aRom) {
 // that does not match (the reader would be out of step with the record) or an element
 // record that does not apply fails the whole record.
 template <class C>
-void readEvery(KIROCore::BinaryReader& r, C& aSlots, const char* aWhat) {
+void readEvery(KIROCore::BinaryReader& r, C& aSlots, const char* aWhat, TileIds& aIds) {
   const int32_t n = r.ReadInt();
   if (static_cast<int64_t>(n) != static_cast<int64_t>(aSlots.size()))
     throw std::runtime_error(std::string("PPU: wrong number of ") + aWhat);
   for (auto& slot : aSlots) {
     bool applied;
     if constexpr (requires { slot.get(); }) {
-      if (!slot) slot = std::make_shared<TILE>();
+      if (!slot) slot = std::make_shared<TILE>(aIds.Next());
       applied = StreamUtils::Read(r, *slot);
     } else {
       applied = StreamUtils::Read(r, slot);
@@ -57,6 +57,9 @@ void readEvery(KIROCore::BinaryReader& r, C& aSlots, const char* aWhat) {
 
 KIROCore::Bytes PPU::ToBytes() {
   return SnapshotRecord::Make([this](BinaryWriter& w) {
+    // Empty slots of the cached tile row are written as new tiles, which stay in the row.
+    for (auto& t : scantile)
+      if (!t) t = std::make_shared<TILE>(nes->tileIds.Next());
     StreamUtils::Write(w, vramMem);
     StreamUtils::Write(w, spriteMem);
     StreamUtils::Write(w, vramAddress);
@@ -98,7 +101,7 @@ KIROCore::Bytes PPU::ToBytes() {
     StreamUtils::Write(w, curNt);
     StreamUtils::Write(w, attrib);
     StreamUtils::Write(w, pixrendered);
-    StreamUtils::Write(w, scantile, kTile);  // fills empty slots with new tiles
+    StreamUtils::Write(w, scantile, kTile);
     StreamUtils::Write(w, scanline);
     StreamUtils::Write(w, lastRenderedScanline);
     StreamUtils::Write(w, curX);
@@ -169,7 +172,7 @@ bool PPU::FromBytes(const KIROCore::Bytes& aData) {
     StreamUtils::Read(r, attrib);
     StreamUtils::Read(r, pixrendered);
     scantile = {};
-    readEvery(r, scantile, "cached tiles");
+    readEvery(r, scantile, "cached tiles", nes->tileIds);
     StreamUtils::Read(r, scanline);
     StreamUtils::Read(r, lastRenderedScanline);
     StreamUtils::Read(r, curX);
@@ -186,9 +189,9 @@ bool PPU::FromBytes(const KIROCore::Bytes& aData) {
     StreamUtils::Read(r, sprPalette);
     StreamUtils::Read(r, imgPalette);
     ptTile = {};
-    readEvery(r, ptTile, "pattern tiles");
+    readEvery(r, ptTile, "pattern tiles", nes->tileIds);
     StreamUtils::Read(r, ntable1);
-    readEvery(r, nameTable, "name tables");
+    readEvery(r, nameTable, "name tables", nes->tileIds);
     StreamUtils::Read(r, vramMirrorTable);
     if (!StreamUtils::Read(r, palTable)) throw std::runtime_error("PPU: palette table record missing or damaged");
     StreamUtils::Read(r, startFrameLine);

@@ -7,10 +7,6 @@
 
 namespace NesCore {
 
-int TILE::ID_COUNTER = 0;
-
-TILE::TILE() : Id(ID_COUNTER++) {}
-
 void TILE::setScanline(int sline, int b1, int b2, bool isUpdated) {
   if (sline < 0 || sline >= 8) throw std::runtime_error("Invalid tile row: " + std::to_string(sline));
   int* row = &pix[sline * 8];

@@ -9,10 +9,8 @@ namespace NesCore {
 // One 8x8 pattern tile: 64 colour indices 0-3, decoded from the two bit planes.
 class TILE {
  public:
-  // The next identifier to hand out; the cartridge loader sets it to 0.
-  static int ID_COUNTER;
-
-  TILE();
+  // aId comes from the console's TileIds.
+  explicit TILE(int aId = 0) : Id(aId) {}
 
   void setScanline(int sline, int b1, int b2, bool isUpdated);
   // Draws the tile as a sprite into a frame buffer with its priority record; the palette

@@ -218,6 +218,22 @@ TEST_F(GamesFolder, ForcedReloadRestartsFromPowerOn) {
   EXPECT_EQ(nes._romId, std::optional<std::string>("a.nes"));
 }
 
+// Tile identifiers are numbered per console: loading a game on one console leaves the
+// numbering of another alone, and the same game is numbered alike on both.
+TEST(NES, EachConsoleNumbersItsOwnTiles) {
+  const PelinorTest::CartridgeBuilder cart;
+  NES a(quietOpts());
+  a.loadROMData(cart.build());
+  const int next = a.tileIds.Peek();
+  EXPECT_EQ(next, 512 + 512);  // the cartridge's tiles, then the picture unit's own
+  NES b(quietOpts());
+  b.loadROMData(cart.build());
+  b.loadROMData(cart.build());
+  EXPECT_EQ(a.tileIds.Peek(), next);
+  EXPECT_EQ(b.tileIds.Peek(), next);
+  for (int i = 0; i < 512; i++) ASSERT_EQ(a.ppu->ptTile[i]->Id, b.ppu->ptTile[i]->Id) << i;
+}
+
 TEST(NES, BadCartridgeErrorsReachTheCaller) {
   NES nes(quietOpts());
   EXPECT_THROW(nes.loadROMData(KIROCore::Bytes{1, 2, 3}), std::runtime_error);

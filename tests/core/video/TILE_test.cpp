@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/video/TileIds.h"
+
 using NesCore::TILE;
 
 namespace {
@@ -26,12 +28,14 @@ TEST(TILE, DecodesRowsFromTwoPlanes) {
   EXPECT_THROW(t.isTransparent(0, 8), std::runtime_error);
 }
 
-TEST(TILE, IdentifiersCountFromTheClassCounter) {
-  TILE::ID_COUNTER = 0;
-  TILE a, b;
+TEST(TILE, IdentifiersCountFromTheConsolesCounter) {
+  NesCore::TileIds ids;
+  ids.Next();
+  ids.Restart();
+  TILE a(ids.Next()), b(ids.Next());
   EXPECT_EQ(a.Id, 0);
   EXPECT_EQ(b.Id, 1);
-  EXPECT_EQ(TILE::ID_COUNTER, 2);
+  EXPECT_EQ(ids.Peek(), 2);
 }
 
 TEST(TILE, CopyFromTakesAnIndependentCopyOfThePattern) {
