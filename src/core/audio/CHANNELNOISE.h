@@ -1,6 +1,10 @@
 #pragma once
 #include "util/base/Bytes.h"
 
+namespace KIROCore {
+class Archive;
+}  // namespace KIROCore
+
 namespace NesCore {
 
 class PAPU;
@@ -105,6 +109,8 @@ class CHANNELNOISE {
 
   KIROCore::Bytes ToBytes();
   bool FromBytes(const KIROCore::Bytes& aData);
+  // The fields of the record, in order, for writing and reading alike.
+  void Serialize(KIROCore::Archive& aArchive);
 
   PAPU* papu;
   bool isEnabled = false;

@@ -1,6 +1,10 @@
 #pragma once
 #include "util/base/Bytes.h"
 
+namespace KIROCore {
+class Archive;
+}  // namespace KIROCore
+
 namespace NesCore {
 
 class PAPU;
@@ -56,6 +60,8 @@ class CHANNELTRIANGLE {
 
   KIROCore::Bytes ToBytes();
   bool FromBytes(const KIROCore::Bytes& aData);
+  // The fields of the record, in order, for writing and reading alike.
+  void Serialize(KIROCore::Archive& aArchive);
 
   PAPU* papu;
   bool isEnabled = false;

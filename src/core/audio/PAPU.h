@@ -9,6 +9,10 @@
 #include "core/audio/CHANNELTRIANGLE.h"
 #include "util/base/Bytes.h"
 
+namespace KIROCore {
+class Archive;
+}  // namespace KIROCore
+
 namespace NesCore {
 
 class NES;
@@ -78,6 +82,8 @@ class PAPU {
 
   KIROCore::Bytes ToBytes();
   bool FromBytes(const KIROCore::Bytes& aData);
+  // The fields of the record, in order, for writing and reading alike.
+  void Serialize(KIROCore::Archive& aArchive);
 
   NES* nes;
   CHANNELSQUARE square1;

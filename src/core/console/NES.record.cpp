@@ -31,20 +31,22 @@ namespace {
 // A whole container is well under a megabyte; anything inflating past this is not a snapshot.
 constexpr size_t MAX_CONTAINER_SIZE = 8u << 20;
 
-// The container before it is applied.
+// The container: the game's file name and the component records.
 struct Container {
   std::string romId;
   Bytes mmap, cpu, papu, ppu;
+
+  void Serialize(KIROCore::Archive& a) {
+    a.Field(romId);
+    for (Bytes* record : {&mmap, &cpu, &papu, &ppu}) a.Field(*record);
+  }
 };
 
 Container parseContainer(const Bytes& aRaw) {
   BinaryReader r(aRaw);
+  KIROCore::Archive a(r);
   Container c;
-  c.romId = StreamUtils::ReadString(r);
-  c.mmap = StreamUtils::ReadByteArray(r);
-  c.cpu = StreamUtils::ReadByteArray(r);
-  c.papu = StreamUtils::ReadByteArray(r);
-  c.ppu = StreamUtils::ReadByteArray(r);
+  c.Serialize(a);
   StreamUtils::Close(&r);
   return c;
 }
@@ -68,13 +70,12 @@ Bytes NES::ToBytes() {
   if (!_romId) return {};
   const Bytes raw = KIROCore::SnapshotRecord::Make([this](BinaryWriter& w) {
     if (!mmap || !rom) throw std::runtime_error("Snapshot: no cartridge loaded");
-    StreamUtils::Write(w, *_romId);
-    StreamUtils::Write(w, *mmap);
+    Container c{*_romId, mmap->ToBytes(), cpu->ToBytes(), papu->ToBytes(), ppu->ToBytes()};
     // A component that cannot give its record would make a save that cannot be loaded.
-    for (const Bytes& record : {cpu->ToBytes(), papu->ToBytes(), ppu->ToBytes()}) {
-      if (record.empty()) throw std::runtime_error("Snapshot: a component record could not be made");
-      StreamUtils::Write(w, record);
-    }
+    for (const Bytes* record : {&c.cpu, &c.papu, &c.ppu})
+      if (record->empty()) throw std::runtime_error("Snapshot: a component record could not be made");
+    KIROCore::Archive a(w);
+    c.Serialize(a);
   });
   if (raw.empty()) return {};
   try {

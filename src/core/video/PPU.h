@@ -9,6 +9,10 @@
 #include "core/video/TILE.h"
 #include "util/base/Bytes.h"
 
+namespace KIROCore {
+class Archive;
+}  // namespace KIROCore
+
 namespace NesCore {
 
 class NES;
@@ -68,6 +72,8 @@ class PPU {
 
   KIROCore::Bytes ToBytes();
   bool FromBytes(const KIROCore::Bytes& aData);
+  // The fields of the record, in order, for writing and reading alike.
+  void Serialize(KIROCore::Archive& aArchive);
 
   NES* nes;
   std::vector<int> vramMem;

@@ -4,6 +4,10 @@
 
 #include "util/base/Bytes.h"
 
+namespace KIROCore {
+class Archive;
+}  // namespace KIROCore
+
 namespace NesCore {
 
 // One 8x8 pattern tile: 64 colour indices 0-3, decoded from the two bit planes.
@@ -22,6 +26,8 @@ class TILE {
 
   KIROCore::Bytes ToBytes();
   bool FromBytes(const KIROCore::Bytes& aData);
+  // The fields of the record, in order, for writing and reading alike.
+  void Serialize(KIROCore::Archive& aArchive);
 
   int Id;
   bool isOriginal = true;

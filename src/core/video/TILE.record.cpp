@@ -8,32 +8,17 @@
 // anything and nothing reads them: they are written as false and skipped when read.
 namespace NesCore {
 
-using KIROCore::BinaryReader;
-using KIROCore::BinaryWriter;
-using KIROCore::SnapshotRecord;
-using KIROCore::StreamUtils;
-
-KIROCore::Bytes TILE::ToBytes() {
-  return SnapshotRecord::Make([this](BinaryWriter& w) {
-    StreamUtils::Write(w, Id);
-    StreamUtils::Write(w, isOriginal);
-    if (!isOriginal) {
-      StreamUtils::Write(w, pix);
-      StreamUtils::Write(w, std::array<bool, 8>{});
-    }
-  });
+void TILE::Serialize(KIROCore::Archive& a) {
+  a.Field(Id);
+  a.Field(isOriginal);
+  if (!isOriginal) {
+    a.Field(pix);
+    std::array<bool, 8> rowFlags{};
+    a.Field(rowFlags);
+  }
 }
 
-bool TILE::FromBytes(const KIROCore::Bytes& aData) {
-  return SnapshotRecord::Apply(aData, [this](BinaryReader& r) {
-    StreamUtils::Read(r, Id);
-    StreamUtils::Read(r, isOriginal);
-    if (!isOriginal) {
-      StreamUtils::Read(r, pix);
-      std::array<bool, 8> rowFlags;
-      StreamUtils::Read(r, rowFlags);
-    }
-  });
-}
+KIROCore::Bytes TILE::ToBytes() { return KIROCore::SnapshotRecord::Write(*this); }
+bool TILE::FromBytes(const KIROCore::Bytes& aData) { return KIROCore::SnapshotRecord::Read(aData, *this); }
 
 }  // namespace NesCore

@@ -11,8 +11,7 @@ class MMAP1 : public MMAP {
   void reset() override;
   void write(int address, int value) override;
   void loadROM() override;
-  void Save(KIROCore::BinaryWriter& aSaveStream) override;
-  void Load(KIROCore::BinaryReader& aLoadStream) override;
+  void Serialize(KIROCore::Archive& aArchive) override;
 
   void setReg(int reg, int value);
   static int getRegNumber(int address);

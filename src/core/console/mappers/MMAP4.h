@@ -21,8 +21,7 @@ class MMAP4 : public MMAP {
   void write(int address, int value) override;
   void loadROM() override;
   void clockIrqCounter() override;
-  void Save(KIROCore::BinaryWriter& aSaveStream) override;
-  void Load(KIROCore::BinaryReader& aLoadStream) override;
+  void Serialize(KIROCore::Archive& aArchive) override;
 
   void executeCommand(int cmd, int arg);
 

@@ -13,8 +13,7 @@ class MMAP5 : public MMAP {
 
   void write(int address, int value) override;
   void loadROM() override;
-  void Save(KIROCore::BinaryWriter& aSaveStream) override;
-  void Load(KIROCore::BinaryReader& aLoadStream) override;
+  void Serialize(KIROCore::Archive& aArchive) override;
 
   int prg_size = 0;
   int chr_size = 0;

@@ -209,20 +209,16 @@ TEST_F(Mmc1, SnapshotRecordFieldOrder) {
   m.romSelectionReg0 = 1;
   m.romSelectionReg1 = 0;
   m.romBankSelect = 9;
-  KIROCore::BinaryWriter w;
-  m.Save(w);
+  const KIROCore::Bytes rec = m.ToBytes();
   const std::vector<int> fields = {3, 2, 1, 4, 0, 1, 1, 1, 0, 9};
-  ASSERT_EQ(w.Data().size(), 40u);
+  ASSERT_EQ(rec.size(), 40u);
   for (size_t i = 0; i < fields.size(); i++) {
-    EXPECT_EQ(w.Data()[4 * i], fields[i]) << i;
-    EXPECT_EQ(w.Data()[4 * i + 1] | w.Data()[4 * i + 2] | w.Data()[4 * i + 3], 0) << i;
+    EXPECT_EQ(rec[4 * i], fields[i]) << i;
+    EXPECT_EQ(rec[4 * i + 1] | rec[4 * i + 2] | rec[4 * i + 3], 0) << i;
   }
   MMAP1 copy(&nes);
-  KIROCore::BinaryReader r(w.Data());
-  copy.Load(r);
-  KIROCore::BinaryWriter again;
-  copy.Save(again);
-  EXPECT_EQ(again.Data(), w.Data());
+  ASSERT_TRUE(copy.FromBytes(rec));
+  EXPECT_EQ(copy.ToBytes(), rec);
 }
 
 TEST_F(Mmc1, SnapshotRecordOutOfRangeIsRefusedWhole) {
@@ -234,15 +230,13 @@ TEST_F(Mmc1, SnapshotRecordOutOfRangeIsRefusedWhole) {
     for (int i = 0; i < 10; i++) w.WriteInt(i == c.field ? c.value : 0);
     MMAP1 m(&nes);
     m.reset();
-    KIROCore::BinaryReader r(w.Data());
-    EXPECT_THROW(m.Load(r), std::runtime_error) << c.field;
+    EXPECT_FALSE(m.FromBytes(w.Data())) << c.field;
     EXPECT_EQ(m.prgSwitchingArea, 1) << "nothing applied, field " << c.field;
   }
   KIROCore::BinaryWriter shortRecord;
   shortRecord.WriteInt(1);
   MMAP1 m(&nes);
-  KIROCore::BinaryReader r(shortRecord.Data());
-  EXPECT_ANY_THROW(m.Load(r));
+  EXPECT_FALSE(m.FromBytes(shortRecord.Data()));
 }
 
 }  // namespace

@@ -190,17 +190,12 @@ TEST_F(Mmc3, SnapshotRecordFieldOrder) {
   m.irqLatchValue = 12;
   m.irqEnable = 1;
   m.prgAddressChanged = true;
-  KIROCore::BinaryWriter w;
-  m.Save(w);
   const KIROCore::Bytes expected = {6, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 77, 0, 0, 0, 200,
                                     0, 0, 0, 12, 0, 0, 0, 1, 0, 0, 0, 1};
-  EXPECT_EQ(w.Data(), expected);
+  EXPECT_EQ(m.ToBytes(), expected);
   MMAP4 copy(&nes);
-  KIROCore::BinaryReader r(w.Data());
-  copy.Load(r);
-  KIROCore::BinaryWriter again;
-  copy.Save(again);
-  EXPECT_EQ(again.Data(), expected);
+  ASSERT_TRUE(copy.FromBytes(expected));
+  EXPECT_EQ(copy.ToBytes(), expected);
 }
 
 TEST_F(Mmc3, SnapshotRecordOutOfRangeIsRefusedWhole) {
@@ -212,9 +207,9 @@ TEST_F(Mmc3, SnapshotRecordOutOfRangeIsRefusedWhole) {
     for (int i = 0; i < 7; i++) w.WriteInt(i == c.field ? c.value : 1);
     w.WriteBool(true);
     MMAP4 m(&nes);
-    KIROCore::BinaryReader r(w.Data());
-    EXPECT_THROW(m.Load(r), std::runtime_error) << c.field;
+    EXPECT_FALSE(m.FromBytes(w.Data())) << c.field;
     EXPECT_EQ(m.irqLatchValue, 0) << "nothing applied, field " << c.field;
+    EXPECT_EQ(m.command, 0) << "nothing applied, field " << c.field;
   }
 }
 

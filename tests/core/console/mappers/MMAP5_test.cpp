@@ -123,9 +123,7 @@ TEST_F(Mmc5, SnapshotRecordFieldOrder) {
                         &MMAP5::split_scroll, &MMAP5::irq_line, &MMAP5::split_page, &MMAP5::mult_a, &MMAP5::mult_b,
                         &MMAP5::irq_status, &MMAP5::irq_enable})
     m.*f = v++;
-  KIROCore::BinaryWriter w;
-  m.Save(w);
-  const KIROCore::Bytes& d = w.Data();
+  const KIROCore::Bytes d = m.ToBytes();
   ASSERT_EQ(d.size(), 88u);
   auto intAt = [&d](size_t o) { return d[o] | d[o + 1] << 8 | d[o + 2] << 16 | d[o + 3] << 24; };
   for (int i = 0; i < 6; i++) EXPECT_EQ(intAt(4 * i), i + 1);
@@ -134,11 +132,8 @@ TEST_F(Mmc5, SnapshotRecordFieldOrder) {
   for (int i = 0; i < 11; i++) EXPECT_EQ(intAt(44 + 4 * i), 7 + i);
 
   MMAP5 copy(&nes);
-  KIROCore::BinaryReader r(d);
-  copy.Load(r);
-  KIROCore::BinaryWriter again;
-  copy.Save(again);
-  EXPECT_EQ(again.Data(), d);
+  ASSERT_TRUE(copy.FromBytes(d));
+  EXPECT_EQ(copy.ToBytes(), d);
 }
 
 TEST_F(Mmc5, SnapshotNameTableArrayRecord) {
@@ -153,17 +148,13 @@ TEST_F(Mmc5, SnapshotNameTableArrayRecord) {
   {  // an empty record keeps the array
     MMAP5 m(&nes);
     m.nametable_type = {9, 9, 9, 9};
-    const KIROCore::Bytes data = record(0, 0);
-    KIROCore::BinaryReader r(data);
-    m.Load(r);
+    ASSERT_TRUE(m.FromBytes(record(0, 0)));
     EXPECT_EQ(m.nametable_type, (std::array<int, 4>{9, 9, 9, 9}));
     EXPECT_EQ(m.irq_enable, 5);
   }
   for (auto [count, entries] : {std::pair{12, 3}, std::pair{20, 5}, std::pair{15, 4}, std::pair{1 << 30, 4}}) {
     MMAP5 m(&nes);
-    const KIROCore::Bytes data = record(count, entries);
-    KIROCore::BinaryReader r(data);
-    EXPECT_ANY_THROW(m.Load(r)) << count;
+    EXPECT_FALSE(m.FromBytes(record(count, entries))) << count;
   }
 }
 
