@@ -62,6 +62,25 @@ TEST_F(TempFolder, LoadFileMissingEmptyAndFolder) {
   KIROCore::MyLog::SetErrorFunc(nullptr);
 }
 
+// A file is measured before it is read: one above the limit is refused with a logged reason.
+TEST_F(TempFolder, LoadFileRefusesFilesAboveTheLimit) {
+  std::vector<std::string> errors;
+  KIROCore::MyLog::Scope scope(nullptr, [&](const std::string& m) { errors.push_back(m); });
+  const std::string atLimit = path("limit.nes"), above = path("above.nes");
+  ASSERT_TRUE(SaveUtils::SaveFile({1}, atLimit, true));
+  ASSERT_TRUE(SaveUtils::SaveFile({1}, above, true));
+  fs::resize_file(atLimit, SaveUtils::MAX_LOAD_SIZE);  // sparse: nothing much is written
+  fs::resize_file(above, SaveUtils::MAX_LOAD_SIZE + 1);
+  const auto loaded = SaveUtils::LoadFile(atLimit);
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_EQ(loaded->size(), SaveUtils::MAX_LOAD_SIZE);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_FALSE(SaveUtils::LoadFile(above).has_value());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("ex002: ", 0), 0u) << errors[0];
+  EXPECT_NE(errors[0].find("too large"), std::string::npos) << errors[0];
+}
+
 TEST_F(TempFolder, AllFileInFolderFilters) {
   for (const char* n : {"slot1.save", "slot1.png", "slot2.save", "quicksave.save", "game.nes"})
     ASSERT_TRUE(SaveUtils::SaveFile({1}, path(n), true));
