@@ -2,39 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "app/MemoryOutput.h"
 #include "app/RunOptions.h"
 #include "util/base/MyLog.h"
 
 namespace {
 
-// What a run printed, gathered in memory.
-class Output {
- public:
-  Output() : _file(open_memstream(&_data, &_size)) {}
-  ~Output() {
-    if (_file) std::fclose(_file);
-    std::free(_data);
-  }
-  Output(const Output&) = delete;
-  Output& operator=(const Output&) = delete;
-  FILE* file() { return _file; }
-  std::string text() {
-    std::fflush(_file);
-    return std::string(_data, _size);
-  }
-
- private:
-  char* _data = nullptr;
-  size_t _size = 0;
-  FILE* _file;
-};
-
 TEST(HeadlessRunner, TheLogSinksOfARunEndWithIt) {
-  Output out, err;
+  PelinorTest::MemoryOutput out, err;
   Pelinor::RunOptions o;
   o.rom = "/nonexistent/game.nes";
   o.log = true;

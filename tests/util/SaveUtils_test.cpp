@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TestFolder.h"
 #include "util/base/MyLog.h"
 
 using KIROCore::SaveUtils;
@@ -15,15 +16,9 @@ namespace {
 
 class TempFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("pelinor-util-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string path(const std::string& name) const { return (dir / name).string(); }
-  fs::path dir;
+  std::string path(const std::string& name) const { return folder.file(name); }
+  PelinorTest::TestFolder folder{"util"};
+  const fs::path& dir = folder.path();
 };
 
 }  // namespace
