@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "NeedsFixture.h"
 #include "core/audio/PAPU.h"
 #include "core/console/CONTROLLER.h"
 #include "core/console/CPU.h"
@@ -97,8 +98,8 @@ class NESSnapshotResume : public testing::TestWithParam<Game> {};
 
 TEST_P(NESSnapshotResume, ContinuesAsIfNothingHappened) {
   const Game g = GetParam();
-  if (!g.folder.empty() && !SnapTest::Exists(g.folder + "/" + g.file))
-    GTEST_SKIP() << "test cartridges not found at " << g.folder;
+  PELINOR_NEEDS(g.folder.empty() || SnapTest::Exists(g.folder + "/" + g.file),
+                "test cartridges not found at " << g.folder);
   Machine a({g.folder});
   a.nes.loadROM(g.file);
   ASSERT_FALSE(a.nes.isCrash);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "NeedsFixture.h"
 #include "core/audio/PAPU.h"
 #include "core/console/CPU.h"
 #include "core/console/NES.h"
@@ -42,7 +43,10 @@ TEST(SnapshotCheck, RunningGamesStayInRange) {
                                    {roms + "/apu/apu_test", "7-dmc_basics.nes"},
                                    {roms + "/mappers/mmc3_test_2", "4-scanline_timing.nes"}};
   for (const Cart& c : carts) {
-    if (!c.folder.empty() && !SnapTest::Exists(c.folder + "/" + c.file)) continue;
+    if (!c.folder.empty() && !SnapTest::Exists(c.folder + "/" + c.file)) {
+      if (PelinorTest::InCi()) ADD_FAILURE() << "test cartridge not found: " << c.folder << "/" << c.file;
+      continue;
+    }
     Machine m({c.folder});
     m.nes.loadROM(c.file);
     for (int i = 0; i < 40; i++) {

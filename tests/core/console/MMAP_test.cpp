@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "NeedsFixture.h"
 #include "core/console/MapperFixture.h"
 #include "core/console/TestRomRunner.h"
 
@@ -429,7 +430,7 @@ TEST_P(Programs, ReportPassed) {
   const ProgramCase& c = GetParam();
   const std::string path = std::string(PELINOR_ASM_DIR) + "/" + c.name + ".nes";
   auto data = PelinorTest::ReadTestFile(path);
-  if (!data) GTEST_SKIP() << "test program not built at " << path;
+  PELINOR_NEEDS(data, "test program not built at " << path << " (needs cc65)");
   PelinorTest::TestRomRunner runner;
   ASSERT_TRUE(runner.load(*data)) << runner.lastError;
   if (c.holdButtons) {
