@@ -20,6 +20,7 @@ app: app core game snapshot util util/base stage ui screens controls |
 status=0
 while IFS=: read -r folder allowed; do
   [ -n "$folder" ] || continue
+  [ -d "$src/$folder" ] || continue
   headers=${allowed%%|*}
   sources="$headers ${allowed#*|}"
   while read -r file; do
