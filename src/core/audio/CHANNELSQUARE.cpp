@@ -124,4 +124,59 @@ void CHANNELSQUARE::badDutyStep() const {
                            std::to_string(squareCounter) + ")");
 }
 
+int CHANNELSQUARE::stepTimersWithSteps(const ClockRun& aRun, int aTotal) {
+  int timer = progTimerCount, step = squareCounter, level = sampleValue, sum = 0;
+  const int period = (progTimerMax + 1) * 2;
+  const bool audible = isEnabled && lengthCounter > 0 && progTimerMax > 7 &&
+                       !(sweepMode == 0 && progTimerMax + (progTimerMax >> (sweepShiftAmount & 31)) > 4095);
+  if (!audible && level == 0) {
+    // A silent channel whose period is shorter than every call steps on each call once its
+    // timer has run out, and the timer sinks to the lag limit.
+    if (timer <= 0 && aRun.calls() > 0 && period <= aRun.least()) {
+      const long long t = static_cast<long long>(timer) + static_cast<long long>(aRun.calls()) * period - aTotal;
+      progTimerCount = t < -MAX_LAG ? -MAX_LAG : static_cast<int>(t);
+      squareCounter = (step + aRun.calls()) & 7;
+      return 0;
+    }
+    int steps = 0;
+    aRun.forEach([&](int n) {
+      timer -= n;
+      if (timer <= 0) {
+        timer += period;
+        steps++;
+        if (timer < -MAX_LAG) timer = -MAX_LAG;
+      }
+    });
+    progTimerCount = timer;
+    if (steps > 0) squareCounter = (step + steps) & 7;
+    return 0;
+  }
+  bool bad = false;
+  aRun.forEach([&](int n) {
+    if (bad) return;
+    timer -= n;
+    if (timer <= 0) {
+      timer += period;
+      step = (step + 1) & 7;
+      if (audible) {
+        const int d = dutyMode * 8 + step;
+        if (static_cast<unsigned>(d) >= dutyLookup.size()) {
+          bad = true;
+          return;
+        }
+        level = masterVolume * dutyLookup[d];
+      } else {
+        level = 0;
+      }
+      if (timer < -MAX_LAG) timer = -MAX_LAG;
+    }
+    sum += n * level;
+  });
+  progTimerCount = timer;
+  squareCounter = step;
+  if (bad) badDutyStep();
+  sampleValue = level;
+  return sum;
+}
+
 }  // namespace NesCore

@@ -210,6 +210,82 @@ void PAPU::step(int nCycles) {
   }
 }
 
+int PAPU::clockRun(const int* aPattern, int aLength, int aFirst, int aCount) {
+  const CPU& c = *nes->cpu;
+  int pass = 0;
+  for (int j = 0; j < aLength; j++) pass += aPattern[j];
+  int done = 0, k = aFirst;
+  while (done < aCount) {
+    const int room = quietLimit - queuedCycles;
+    if (quietLimit >= 0 && extraCycles == 0 && pass > 0 && room >= 0) {
+      // The calls that only count, as clockQueued would queue them: their cycles fit within
+      // the quiet limit. Taken to the end of the pattern, in whole passes, then one by one.
+      const int most = aCount - done;
+      int m = 0, used = 0, j = k;
+      const auto one = [&] {
+        if (m == most || used + aPattern[j] > room) return false;
+        used += aPattern[j];
+        m++;
+        if (++j == aLength) j = 0;
+        return true;
+      };
+      while (j != 0 && one()) {
+      }
+      if (j == 0) {
+        const int passes = std::min((room - used) / pass, (most - m) / aLength);
+        m += passes * aLength;
+        used += passes * pass;
+        while (one()) {
+        }
+      }
+      // The call after them goes with them when it makes the next output pair within the
+      // other limit, keeping back the cycles beyond the pair, as clockAfterQueue takes it.
+      bool pair = false;
+      int kept = 0, held = 0;
+      if (m < most) {
+        const int cycles = aPattern[j];
+        const int maxCycles = sampleTimerMax - (sampleTimer + ((queuedCycles + used) << 10));
+        if ((cycles << 10) >= maxCycles) {
+          held = (cycles << 10) > maxCycles ? ((cycles << 10) - maxCycles) >> 10 : 0;
+          kept = cycles - held;
+          pair = queuedCycles + used + kept <= otherLimit;
+        }
+      }
+      if (m > 0 || pair) {
+        // The calls queued before go first; the limits then count from after them.
+        if (queued > 0) {
+          applyQueuedCalls();
+          quietLimit -= queuedCycles;
+          otherLimit -= queuedCycles;
+          queuedCycles = 0;
+        }
+        const int start = k;
+        done += m;
+        k = j;
+        if (pair) {
+          applyRun(ClockRun(aPattern, aLength, start, m, kept));
+          extraCycles = held;
+          sample();
+          sampleTimer -= sampleTimerMax;
+          openQueue();
+          done++;
+          if (++k == aLength) k = 0;
+        } else {
+          applyRun(ClockRun(aPattern, aLength, start, m));
+          quietLimit -= used;
+          otherLimit -= used;
+        }
+        continue;
+      }
+    }
+    clockQueued(aPattern[k]);
+    if (++k == aLength) k = 0;
+    done++;
+    if (c.irqRequested || c.cyclesToHalt != 0) break;
+  }
+  return done;
+}
+
 void PAPU::clockAfterQueue(int nCycles) {
   const int cycles = nCycles + extraCycles;
   if (nCycles >= 0 && queued < QUEUE_SIZE && otherLimit >= 0) {
@@ -259,35 +335,53 @@ void PAPU::openQueue() {
   quietLimit = std::min(t, (toSample - 1) >> 10);
 }
 
-// Each channel takes the queued calls in turn; the channels do not depend on each other
-// between events, and the sums are added in a different order with the same result.
-// The sample channel's timer and the frame and output counters only count down here.
 void PAPU::applyQueuedCalls() {
-  const int* n = queue.data();
   const int count = queued;
   queued = 0;
-  int total = 0;
-  for (int i = 0; i < count; i++) total += n[i];
+  applyRun(ClockRun(queue.data(), count, 0, count));
+}
 
+// Each channel takes the calls in turn; the channels do not depend on each other between
+// events, and the sums are added in a different order with the same result. The sample
+// channel's timer and the frame and output counters only count down here.
+void PAPU::applyRun(const ClockRun& aRun) {
+  const int total = aRun.total();
   if (dmc.isEnabled) dmc.shiftCounter -= total * 8;
   if (triangle.sampleCondition) {
     // The period holds within the run, and with it the divisor.
     const int d = triangle.progTimerMax + 1;
     if (d != triDivisor) setTriangleDivisor(d);
     int sum = 0, level = triValue;
-    triangle.stepTimers(n, count, [&](int cycles, int timer, int step, int value) {
-      level = rampLevel(timer, step, value);
-      sum += cycles * level;
-    });
+    if (triangle.progTimerMax > 0 && triangle.progTimerCount - total > 0) {
+      // No step of the triangle within the run: its timer alone moves the ramp.
+      int timer = triangle.progTimerCount;
+      const int step = triangle.triangleCounter, value = triangle.sampleValue;
+      aRun.forEach([&](int cycles) {
+        timer -= cycles;
+        level = rampLevel(timer, step, value);
+        sum += cycles * level;
+      });
+      triangle.progTimerCount = timer;
+    } else {
+      triangle.stepTimers(aRun, [&](int cycles, int timer, int step, int value) {
+        level = rampLevel(timer, step, value);
+        sum += cycles * level;
+      });
+    }
     triValue = level;
     smpTriangle += sum;
   } else {
-    if (triangle.progTimerMax > 0) triangle.stepTimers(n, count, [](int, int, int, int) {});
+    if (triangle.progTimerMax > 0) {
+      if (triangle.progTimerCount - total > 0)
+        triangle.progTimerCount -= total;
+      else
+        triangle.stepTimers(aRun, [](int, int, int, int) {});
+    }
     smpTriangle += total * triValue;
   }
-  smpSquare1 += square1.stepTimers(n, count);
-  smpSquare2 += square2.stepTimers(n, count);
-  noise.stepTimers(n, count);
+  smpSquare1 += square1.stepTimers(aRun, total);
+  smpSquare2 += square2.stepTimers(aRun, total);
+  noise.stepTimers(aRun, total);
 
   masterFrameCounter += total << 1;
   smpDmc += total * dmc.sample;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/audio/CHANNELDM.h"
+#include "core/audio/ClockRun.h"
 #include "core/audio/CHANNELNOISE.h"
 #include "core/audio/CHANNELSQUARE.h"
 #include "core/audio/CHANNELTRIANGLE.h"
@@ -61,6 +62,11 @@ class PAPU {
     }
     clockAfterQueue(nCycles);
   }
+  // The clock calls of a run of instructions that repeat: aCount calls of aPattern[aFirst],
+  // aPattern[aFirst + 1], ... (aLength entries, taken round). The same as clockQueued for
+  // each, but it stops after a call that requests an interrupt or halts the processor;
+  // returns the number of calls made.
+  int clockRun(const int* aPattern, int aLength, int aFirst, int aCount);
   // Applies the queued calls and queues nothing more until the next call starts the
   // queue anew; done before anything else reads or changes the unit.
   void closeQueue() {
@@ -153,6 +159,8 @@ class PAPU {
   // the queue starts anew.
   void clockAfterQueue(int nCycles);
   void applyQueuedCalls();
+  // The calls of aRun, none of which does more than count (see openQueue).
+  void applyRun(const ClockRun& aRun);
   // Starts the queue (it is empty): measures the cycles that calls from now on may bring
   // before one of them does more than count (quietLimit), and before one of them does
   // more than count and make an output pair (otherLimit); -1 when nothing may be queued.

@@ -90,27 +90,43 @@ void NES::frame(bool aIsSkip) {
     ~CloseQueue() { a.closeQueue(); }
   } closeQueue{a};
   p.startFrame();
+  // Anything may have changed between two frames (a snapshot, the debug port).
+  IdleLoop& idle = idleLoop;
+  idle.clear();
   // Returns to $FFFF take no cycles; a program caught in a loop of nothing else would
   // never reach the end of the frame, so such a run counts as a crash.
   int zeroCycleRun = 0;
   do {
     int budget;
+    // What the wait loop watch needs of the instruction, once its dots are taken.
+    bool report = false;
+    bool pending = false;
+    int pcBefore = 0, cycles = 0;
     if (c.cyclesToHalt == 0) {
-      const int cycles = c.emulate();
+      // Passes of a locked wait loop up to the next event at once; then the instruction
+      // that meets the event runs normally.
+      if (idle.locked() && !c.irqRequested && !p.requestEndFrame && idle.skip(*this) > 0) continue;
+      pending = c.irqRequested;
+      pcBefore = c.REG_PC;
+      cycles = c.emulate();
       if (cycles == 0 && ++zeroCycleRun > MAX_ZERO_CYCLE_RUN && !isCrash) {
         KIROCore::MyLog::log("Game crashed, no progress at address $" + toHex(c.REG_PC));
         isCrash = true;
       }
+      report = idle.wantsReport(pcBefore, c.REG_PC);
       a.clockQueued(cycles);
       budget = 3 * cycles;
-    } else if (c.cyclesToHalt > 8) {
-      a.clockQueued(8);
-      c.cyclesToHalt -= 8;
-      budget = 24;
     } else {
-      a.clockQueued(c.cyclesToHalt);
-      budget = 3 * c.cyclesToHalt;
-      c.cyclesToHalt = 0;
+      idle.halted();
+      if (c.cyclesToHalt > 8) {
+        a.clockQueued(8);
+        c.cyclesToHalt -= 8;
+        budget = 24;
+      } else {
+        a.clockQueued(c.cyclesToHalt);
+        budget = 3 * c.cyclesToHalt;
+        c.cyclesToHalt = 0;
+      }
     }
     // The dots of the budget. Between scanline ends only the sprite-0 test can happen,
     // at the one dot where curX equals spr0HitX, so whole runs of dots are taken at once;
@@ -120,6 +136,7 @@ void NES::frame(bool aIsSkip) {
       if (p.f_spVisibility == 1 && p.scanline - 21 == p.spr0HitY && p.spr0HitX >= p.curX && p.spr0HitX < end)
         p.setStatusFlag(PPU::STATUS_SPRITE0HIT, true);
       p.curX = end;
+      if (report) idle.afterInstruction(*this, pcBefore, cycles, pending);
       continue;
     }
     while (budget > 0) {
@@ -149,6 +166,7 @@ void NES::frame(bool aIsSkip) {
         p.endScanline();
       }
     }
+    if (report) idle.afterInstruction(*this, pcBefore, cycles, pending);
   } while (!isCrash);
 }
 
