@@ -212,6 +212,13 @@ void PAPU::step(int nCycles) {
 
 int PAPU::clockRun(const int* aPattern, int aLength, int aFirst, int aCount) {
   const CPU& c = *nes->cpu;
+  // A pattern of equal entries is one entry taken over and over.
+  bool uniform = true;
+  for (int j = 1; j < aLength; j++) uniform = uniform && aPattern[j] == aPattern[0];
+  if (uniform && aLength > 1) {
+    aLength = 1;
+    aFirst = 0;
+  }
   int pass = 0;
   for (int j = 0; j < aLength; j++) pass += aPattern[j];
   int done = 0, k = aFirst;

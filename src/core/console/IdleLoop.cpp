@@ -282,8 +282,9 @@ int IdleLoop::cyclesFrom(int aFrom, int aCount) const {
 int IdleLoop::skip(NES& aNes) {
   CPU& c = *aNes.cpu;
   PPU& p = *aNes.ppu;
-  // The last dot an instruction taken here may end on: before the line end, as in the frame
-  // loop's own fast path. A loop that reads the status stops short of the sprite-0 dot.
+  // The last dot an instruction before the last may end on: before the line end, as in the
+  // frame loop's own fast path. A loop that reads the status stops short of the sprite-0
+  // dot: the read after it would see a new value.
   int limit = 340;
   if (_statusReader >= 0) {
     const int s = c.mem[0x2002];
@@ -292,10 +293,10 @@ int IdleLoop::skip(NES& aNes) {
         p.spr0HitX >= p.curX && p.spr0HitX < limit)
       limit = p.spr0HitX;
   }
-  if (limit - p.curX < 3) return 0;
-  const int budget = (limit - p.curX) / 3;
+  const int budget = limit >= p.curX ? (limit - p.curX) / 3 : 0;
 
-  // The instructions whose cycles fit: to the end of the current pass, whole passes, the rest.
+  // The instructions whose cycles fit: to the end of the current pass, whole passes, the
+  // rest; then the one that does not fit.
   int j = _step, n = 0, used = 0;
   const auto one = [&] {
     const int k = _cycles[static_cast<size_t>(j)];
@@ -314,20 +315,21 @@ int IdleLoop::skip(NES& aNes) {
     while (one()) {
     }
   }
-  if (n == 0) return 0;
+  n++;
 
   // The sound unit takes the same clock calls; it stops after one that requests an
   // interrupt or halts the processor, which the next instruction must see.
   const int done = aNes.papu->clockRun(_cycles.data(), _length, _step, n);
-  const int cycles = done == n ? used : cyclesFrom(_step, done);
-  const int end = p.curX + 3 * cycles;
+  const int last = (_step + done - 1) % _length;
+  const int before = done == n ? used : cyclesFrom(_step, done - 1);
+  const int end = p.curX + 3 * before;
   if (p.f_spVisibility == 1 && p.scanline - 21 == p.spr0HitY && p.spr0HitX >= p.curX && p.spr0HitX < end)
     p.setStatusFlag(PPU::STATUS_SPRITE0HIT, true);
   p.curX = end;
-  _step = static_cast<int>((_step + done) % _length);
+  _step = last + 1 == _length ? 0 : last + 1;
   Restore(c, _before[static_cast<size_t>(_step)]);
   _statusSeen = c.mem[0x2002];
-  return done;
+  return _cycles[static_cast<size_t>(last)];
 }
 
 }  // namespace NesCore

@@ -51,7 +51,10 @@ class IdleLoop {
   void halted() { if (_mode != Mode::Watching) _mode = Mode::Watching; }
   // With a locked loop, no interrupt pending, no halt and no end of frame under way: takes
   // the instructions of the loop up to the next event at once and leaves the processor as
-  // they would. Returns the number of instructions taken (0 when the next one meets an event).
+  // they would. All but the last end within the line, before any event, and get their dots
+  // here; the last one (the one that reaches the line end or covers the sprite-0 dot) has
+  // run as far as the processor and the sound unit go, and the frame loop takes its dots.
+  // Returns the last one's cycles, or 0 when nothing was taken.
   int skip(NES& aNes);
 
   // For tests: the loop's start address and its instructions' cycles once locked.

@@ -102,10 +102,12 @@ void NES::frame(bool aIsSkip) {
     bool report = false;
     bool pending = false;
     int pcBefore = 0, cycles = 0;
-    if (c.cyclesToHalt == 0) {
-      // Passes of a locked wait loop up to the next event at once; then the instruction
-      // that meets the event runs normally.
-      if (idle.locked() && !c.irqRequested && !p.requestEndFrame && idle.skip(*this) > 0) continue;
+    if (c.cyclesToHalt == 0 && idle.locked() && !c.irqRequested && !p.requestEndFrame &&
+        (cycles = idle.skip(*this)) > 0) {
+      // Passes of a locked wait loop up to the next event at once; the dots of the last
+      // instruction taken, the one that meets the event, follow here.
+      budget = 3 * cycles;
+    } else if (c.cyclesToHalt == 0) {
       pending = c.irqRequested;
       pcBefore = c.REG_PC;
       cycles = c.emulate();

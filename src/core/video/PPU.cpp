@@ -519,52 +519,56 @@ void PPU::startFrame() {
   }
   startFrameLine.fill(bg);
   std::fill_n(buffer.data(), SCREEN_PIXELS, bg);
-  std::memcpy(pixrendered.data(), pixrenderedCache.data(), SCREEN_PIXELS * sizeof(uint16_t));
+  std::fill_n(pixrendered.data(), SCREEN_PIXELS, uint16_t{65});
 }
 
 namespace {
 
 // One background line is drawn in two passes: the tile rows go into a line of colours,
 // 8 pixels per tile at fixed positions, then that line, shifted by the fine horizontal
-// scroll, is laid over the target. A colour is never 0 (its low byte is 0xFF), so 0 marks
-// a transparent pixel, which leaves the target as it is; the 8 entries past the 32 tiles
-// stay 0, so the second pass always covers the 256 pixels of the target line. Both passes
-// work on vectors of pixels with branch-free selects: opaque and transparent pixels
-// alternate unpredictably.
+// scroll, goes to the target. A colour is never 0 (its low byte is 0xFF), so 0 marks a
+// transparent pixel; the 8 entries past the 32 tiles stay 0, so the second pass always
+// covers the 256 pixels of the target line. Both passes work on vectors of pixels with
+// branch-free selects: opaque and transparent pixels alternate unpredictably.
 constexpr int LINE_TILES = 32;
 constexpr int LINE_PIXELS = LINE_TILES * 8;
 
-// Puts one tile row into the line at tile position i, with the colours of its palette
-// (entries 1-3 used); returns the OR of its pixels, for the caller's check that each is a
-// colour index 0-3.
-inline Pixels4 stageTileRow(uint32_t* line, int i, const int* row, const Pixels4* colours) {
+// Puts one tile row (8 pixels 0-3) into the line at tile position i, with the colours of
+// its palette (entries 1-3 used).
+inline void stageTileRow(uint32_t* line, int i, const uint8_t* row, const Pixels4* colours) {
   const Pixels4 c1 = colours[1], c2 = colours[2], c3 = colours[3];
-  const Pixels4 a = load4(row), b = load4(row + 4);
+  Pixels4 a, b;
+  loadRow(row, a, b);
   store4(line + i * 8, (c1 & (a == 1)) | (c2 & (a == 2)) | (c3 & (a == 3)));
   store4(line + i * 8 + 4, (c1 & (b == 1)) | (c2 & (b == 2)) | (c3 & (b == 3)));
-  return a | b;
 }
 
-// Lays pixels fh to fh + 255 of the line over the 256 pixels of the target line, 8 at a
-// time, marking the opaque ones in the priority record; the second target, when given,
-// gets the same.
-template <bool kBoth>
-inline void drawBgLine(const uint32_t* line, int fh, uint32_t* dst, uint32_t* dst2, uint16_t* pri) {
+// Pixels fh to fh + 255 of the line go to the 256 pixels of the background line, 8 at a
+// time, and the opaque ones are marked in the priority record. Only marked pixels of the
+// background buffer are ever read (when the frame is composed, and the marks start anew
+// with each frame), so the transparent ones are stored as they are. The picture itself,
+// when given, keeps what it has under transparent pixels.
+inline void drawBgLine(const uint32_t* line, int fh, uint32_t* background, uint32_t* picture, uint16_t* pri) {
   const uint32_t* colour = line + fh;
   for (int x = 0; x < 256; x += 8) {
     const Pixels4 v0 = load4(colour + x), v1 = load4(colour + x + 4);
     const Pixels4 clear0 = v0 == 0, clear1 = v1 == 0;
-    store4(dst + x, v0 | (load4(dst + x) & clear0));
-    store4(dst + x + 4, v1 | (load4(dst + x + 4) & clear1));
-    if constexpr (kBoth) {
-      store4(dst2 + x, v0 | (load4(dst2 + x) & clear0));
-      store4(dst2 + x + 4, v1 | (load4(dst2 + x + 4) & clear1));
+    store4(background + x, v0);
+    store4(background + x + 4, v1);
+    if (picture) {
+      store4(picture + x, v0 | (load4(picture + x) & clear0));
+      store4(picture + x + 4, v1 | (load4(picture + x + 4) & clear1));
     }
     store8(pri + x, load8(pri + x) | (~narrow(clear0, clear1) & 0x100));
   }
 }
 
-[[noreturn, gnu::cold]] void badTilePixel(const int* row) { fail("Invalid tile pixel in row starting with: ", row[0]); }
+// The name table for a run of tiles: its cells are read by position without further checks.
+const NAMETABLE& tilesOf(const std::vector<NAMETABLE>& aTables, int aIndex) {
+  const NAMETABLE& t = aTables[static_cast<size_t>(aIndex)];
+  if (t.width != 32 || t.tile.size() < 1024 || t.attrib.size() < 1024) fail("Invalid name table size: ", aIndex);
+  return t;
+}
 
 }  // namespace
 
@@ -582,22 +586,24 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
   const int baseTile = regS == 1 ? 256 : 0;
 
   if (scan < 240 && scan >= cntFV) {
+    // The scroll counters are checked once per line; the cells and tiles they lead to then
+    // lie within their tables.
     if (cntFV < 0 || cntFV > 7) fail("Invalid fine vertical scroll: ", cntFV);
     if (regFH < 0 || regFH > 7) fail("Invalid fine horizontal scroll: ", regFH);
+    if (cntHT < 0 || cntHT > 31) fail("Invalid coarse horizontal scroll: ", cntHT);
+    if (cntVT < 0 || cntVT > 31) fail("Invalid coarse vertical scroll: ", cntVT);
     // The counters live in locals: the pixel stores could otherwise alias them.
     int ht = cntHT, h = cntH, nt = curNt;
     const int vt = cntVT, v = cntV, rowOffset = cntFV * 8;
     const bool cached = validTileData;
     const size_t lineStart = static_cast<size_t>(scan) * 256;
-    uint32_t* dst = (isBgbuffer ? bgbuffer.data() : buffer.data()) + lineStart;
-    uint32_t* dst2 = bgbuffer.data() + lineStart;
     uint16_t* pri = pixrendered.data() + lineStart;
     // The 16 background colours, each in all four lanes.
     Pixels4 colours[16];
     for (int k = 0; k < 16; k++) colours[k] = splat4(pixelValue(imgPalette[k]));
     uint32_t line[LINE_PIXELS + 8];
     std::memset(line + LINE_PIXELS, 0, 8 * sizeof(uint32_t));
-    Pixels4 any{};
+    const NAMETABLE* table = cached ? nullptr : &tilesOf(nameTable, nt);
     for (int i = 0; i < LINE_TILES; i++) {
       const TILE* t;
       int a;
@@ -606,33 +612,23 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
         a = attrib[i];
         if (!t) fail("Missing cached tile: ", i);
       } else {
-        const NAMETABLE& table = nameTable[nt];
-        const int index = baseTile + table.getTileIndex(ht, vt);
+        const size_t cell = static_cast<size_t>(ht + vt * 32);
+        const int index = baseTile + table->tile[cell];
         t = &patternTile(ptTile, index);
-        if (scantile[i].get() != t) scantile[i] = ptTile[index];
-        a = table.getAttrib(ht, vt);
+        if (scantile[i].get() != t) scantile[i] = ptTile[static_cast<size_t>(index)];
+        a = table->attrib[cell];
         attrib[i] = a;
       }
       checkPaletteOffset(a);
-      any |= stageTileRow(line, i, t->pix.data() + rowOffset, colours + a);
+      stageTileRow(line, i, t->pix.data() + rowOffset, colours + a);
       if (++ht == 32) {
         ht = 0;
         h ^= 1;
         nt = physicalNameTable(v, h);
+        if (!cached) table = &tilesOf(nameTable, nt);
       }
     }
-    if (((any[0] | any[1] | any[2] | any[3]) & ~3) != 0) {
-      // The tiles drawn are those of the cached row now.
-      for (const auto& t : scantile) {
-        const int* row = t->pix.data() + rowOffset;
-        for (int c = 0; c < 8; c++)
-          if ((row[c] & ~3) != 0) badTilePixel(row);
-      }
-    }
-    if (isBgbuffer)
-      drawBgLine<false>(line, regFH, dst, nullptr, pri);
-    else
-      drawBgLine<true>(line, regFH, dst, dst2, pri);
+    drawBgLine(line, regFH, bgbuffer.data() + lineStart, isBgbuffer ? nullptr : buffer.data() + lineStart, pri);
     cntHT = ht;
     cntH = h;
     curNt = nt;
@@ -738,7 +734,7 @@ bool PPU::checkSprite0(int scan) {
     row = s & 7;
   }
 
-  const int* pix = &t->pix[row * 8];
+  const uint8_t* pix = &t->pix[static_cast<size_t>(row) * 8];
   const long long lineStart = static_cast<long long>(scan) * 256;
   for (int j = 0; j < 8; j++) {
     const int sx = x + j;

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace NesCore {
 
@@ -22,6 +25,20 @@ inline Marks8 load8(const uint16_t* p) {
   return v;
 }
 inline void store8(uint16_t* p, Marks8 v) { std::memcpy(p, &v, sizeof v); }
+
+// A tile row of 8 byte pixels as two vectors of four: on x86, the bytes are interleaved
+// with zeros twice (unpack instructions).
+inline void loadRow(const uint8_t* row, Pixels4& lo, Pixels4& hi) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i words = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)), zero);
+  lo = reinterpret_cast<Pixels4>(_mm_unpacklo_epi16(words, zero));
+  hi = reinterpret_cast<Pixels4>(_mm_unpackhi_epi16(words, zero));
+#else
+  lo = Pixels4{row[0], row[1], row[2], row[3]};
+  hi = Pixels4{row[4], row[5], row[6], row[7]};
+#endif
+}
 
 // The same value in every lane.
 inline Pixels4 splat4(uint32_t v) { return Pixels4{} + static_cast<int32_t>(v); }

@@ -9,11 +9,8 @@ namespace NesCore {
 
 void TILE::setScanline(int sline, int b1, int b2, bool isUpdated) {
   if (sline < 0 || sline >= 8) throw std::runtime_error("Invalid tile row: " + std::to_string(sline));
-  int* row = &pix[sline * 8];
-  for (int x = 0; x < 8; x++) {
-    const int v = ((b1 >> (7 - x)) & 1) + (((b2 >> (7 - x)) & 1) << 1);
-    row[x] = v;
-  }
+  uint8_t* row = &pix[static_cast<size_t>(sline) * 8];
+  for (int x = 0; x < 8; x++) row[x] = static_cast<uint8_t>(((b1 >> (7 - x)) & 1) + (((b2 >> (7 - x)) & 1) << 1));
   if (isUpdated) isOriginal = false;
 }
 
@@ -39,9 +36,10 @@ void TILE::render(uint32_t* buffer, int srcx1, int srcy1, int srcx2, int srcy2, 
   const Pixels4 c3 = wholeRows ? splat4(spriteColour(palette[palAdd + 3])) : Pixels4{};
   for (int i = srcy1; i < srcy2; i++) {
     const int r = flipVertical ? 7 - i : i;
-    const int* row = &pix[r * 8];
+    const uint8_t* row = &pix[static_cast<size_t>(r) * 8];
     int k = (dy + i) * 256 + dx + srcx1;
-    Pixels4 lo = load4(row), hi = load4(row + 4);
+    Pixels4 lo, hi;
+    loadRow(row, lo, hi);
     const Pixels4 any = lo | hi;
     if (wholeRows && ((any[0] | any[1] | any[2] | any[3]) & ~3) == 0) {
       if (flipHorizontal) {
