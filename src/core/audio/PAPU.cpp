@@ -363,11 +363,22 @@ void PAPU::applyRun(const ClockRun& aRun) {
       // No step of the triangle within the run: its timer alone moves the ramp.
       int timer = triangle.progTimerCount;
       const int step = triangle.triangleCounter, value = triangle.sampleValue;
-      aRun.forEach([&](int cycles) {
-        timer -= cycles;
-        level = rampLevel(timer, step, value);
-        sum += cycles * level;
-      });
+      if (aRun.length == 1 && aRun.count > 1) {
+        const int n = aRun.pattern[0];
+        sum += n * rampRun(timer, step, value, n, aRun.count, level);
+        timer -= n * aRun.count;
+        if (aRun.hasLast) {
+          timer -= aRun.last;
+          level = rampLevel(timer, step, value);
+          sum += aRun.last * level;
+        }
+      } else {
+        aRun.forEach([&](int cycles) {
+          timer -= cycles;
+          level = rampLevel(timer, step, value);
+          sum += cycles * level;
+        });
+      }
       triangle.progTimerCount = timer;
     } else {
       triangle.stepTimers(aRun, [&](int cycles, int timer, int step, int value) {
@@ -394,6 +405,24 @@ void PAPU::applyRun(const ClockRun& aRun) {
   smpDmc += total * dmc.sample;
   accCount += total;
   sampleTimer += total << 10;
+}
+
+// The ramp value 16 t / d (at most 16) falls in steps as the timer t counts down: after
+// call i it is t_i = aTimer - i aCycles, so the value is at least k for the calls with
+// t_i >= ceil(k d / 16), the first (aTimer - ceil(k d / 16)) / aCycles of them. The sum of
+// the values is the sum over k of those counts: all calls up to the last call's value, a
+// count for each step between it and the first call's.
+int PAPU::rampRun(int aTimer, int aStep, int aLevel, int aCycles, int aCount, int& aLast) const {
+  const int first = rampValue(aTimer - aCycles);
+  const int last = rampValue(aTimer - aCycles * aCount);
+  int values = aCount * last;
+  for (int k = last + 1; k <= first; k++) {
+    const int reach = aTimer - ((k * triDivisor + 15) >> 4);
+    if (reach > 0) values += std::min(aCount, divPositive(reach, aCycles));
+  }
+  aLast = (aStep >= 16 ? 16 - last : last) + aLevel;
+  // Each call adds its value, or 16 less it on the falling half, and the level.
+  return aStep >= 16 ? aCount * (16 + aLevel) - values : values + aCount * aLevel;
 }
 
 void PAPU::frameCounterTick() {

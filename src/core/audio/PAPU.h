@@ -174,16 +174,23 @@ class PAPU {
   }
   // The same for a given timer, step and level; the divisor must be set for the period.
   int rampLevel(int timer, int step, int level) const {
+    int v = rampValue(timer);
+    if (step >= 16) v = 16 - v;
+    return v + level;
+  }
+  // The ramp's part of it: 16 timer / divisor, at most 16.
+  int rampValue(int timer) const {
     const int x = timer << 4;
     int v;
     if (static_cast<unsigned>(x) < Recip::MAX_X && triReciprocal != 0)
       v = static_cast<int>((static_cast<uint64_t>(x) * triReciprocal) >> Recip::SHIFT);
     else
       v = x / triDivisor;
-    if (v > 16) v = 16;
-    if (step >= 16) v = 16 - v;
-    return v + level;
+    return v > 16 ? 16 : v;
   }
+  // The triangle's levels over aCount calls of aCycles each in which its timer (aTimer,
+  // counted down) does not run out: their sum, and the last one in aLast.
+  int rampRun(int aTimer, int aStep, int aLevel, int aCycles, int aCount, int& aLast) const;
 
   // Adds cycles x the channels' levels to the sums averaged at the next output pair.
   void accumulate(int cycles) {
