@@ -78,6 +78,8 @@ void CHANNELNOISE::clockEnvDecay() {
   updateSampleValue();
 }
 
+// The timer counts cycles, whatever calls bring them: a run of calls goes as one call of
+// all their cycles.
 void CHANNELNOISE::stepTimersWithShifts(const ClockRun& aRun, int aTotal) {
   const int period = progTimerMax;
   if (period <= 0 && aRun.calls() > 0) {
@@ -91,38 +93,36 @@ void CHANNELNOISE::stepTimersWithShifts(const ClockRun& aRun, int aTotal) {
   const int on = (isEnabled && lengthCounter > 0) ? masterVolume : 0;
   const int tap = randomMode == 0 ? 1 : 6;
   int timer = progTimerCount, reg = shiftReg, bit = randomBit, value = sampleValue, t = tmp;
-  int sum = accValue, cycles = accCount;
-  aRun.forEach([&](int left) {
-    cycles += left;
-    if (timer - left > 0) {
+  int sum = accValue;
+  int left = aTotal;
+  if (timer - left > 0) {
+    timer -= left;
+    sum += left * value;
+    left = 0;
+  }
+  while (left > 0) {
+    const int k = timer > 0 ? timer : 1;  // cycles up to and including the next shift
+    if (k > left) {
       timer -= left;
       sum += left * value;
-      return;
+      break;
     }
-    while (left > 0) {
-      const int k = timer > 0 ? timer : 1;  // cycles up to and including the next shift
-      if (k > left) {
-        timer -= left;
-        sum += left * value;
-        break;
-      }
-      sum += (k - 1) * value;
-      timer -= k;
-      reg = shifted(reg, tap, t);
-      bit = t != 0 ? 0 : 1;
-      value = t != 0 ? 0 : on;
-      timer += period;
-      sum += value;
-      left -= k;
-    }
-  });
+    sum += (k - 1) * value;
+    timer -= k;
+    reg = shifted(reg, tap, t);
+    bit = t != 0 ? 0 : 1;
+    value = t != 0 ? 0 : on;
+    timer += period;
+    sum += value;
+    left -= k;
+  }
   progTimerCount = timer;
   shiftReg = reg;
   randomBit = bit;
   sampleValue = value;
   tmp = t;
   accValue = sum;
-  accCount = cycles;
+  accCount += aTotal;
 }
 
 }  // namespace NesCore

@@ -33,7 +33,7 @@ class CHANNELNOISE {
   void stepTimer(int n) { stepTimers(ClockRun(&n, 1, 0, 1), n); }
 
   // The timer steps of the calls of aRun (aTotal cycles in all), as stepTimer for each (in a
-  // run of more than one call, no call is negative).
+  // run of more than one call, no call is negative), which is as one call of aTotal cycles.
   void stepTimers(const ClockRun& aRun, int aTotal) {
     // No shift within the run.
     if (progTimerCount - aTotal > 0) {
@@ -87,9 +87,9 @@ class CHANNELNOISE {
   int tmp = 0;
 
  private:
-  // stepTimers for a run in which the timer runs out, or without a period. Within a run only
-  // the timer, the register, the output and the sums change, so they live in locals and the
-  // rest is read once.
+  // stepTimers for a run in which the timer runs out, or without a period. Only the timer,
+  // the register, the output and the sums change, so they live in locals and the rest is
+  // read once.
   [[gnu::noinline]] void stepTimersWithShifts(const ClockRun& aRun, int aTotal);
 };
 

@@ -14,6 +14,17 @@ class ClockRun {
   ClockRun(const int* aPattern, int aLength, int aFirst, int aCount, int aLast)
       : pattern(aPattern), length(aLength), first(aFirst), count(aCount), last(aLast), hasLast(true) {}
 
+  // Of aLeft equal calls of aCycles each, how many in a row leave a timer at aTimer, counted
+  // down by them, above 0.
+  static int callsAbove(int aTimer, int aCycles, int aLeft) {
+    if (aCycles <= 0 || aTimer <= aCycles) return 0;
+    const int q = (aTimer - 1) / aCycles;
+    return q < aLeft ? q : aLeft;
+  }
+  // Whether the run is of equal calls (one pattern entry, more than one call of it), with
+  // the last call, if any, apart.
+  bool equalCalls() const { return length == 1 && count > 1 && pattern[0] > 0; }
+
   // The number of calls.
   int calls() const { return count + (hasLast ? 1 : 0); }
   // Calls f(cycles) for each call, in order.
@@ -49,15 +60,11 @@ class ClockRun {
     ClockRun(pattern, length, first, count).forEach([&sum](int n) { sum += n; });
     return sum;
   }
-  // The fewest cycles of a call (there is one at least); found once per run.
+  // The fewest cycles of a call of the pattern (there is one at least).
   int least() const {
-    if (_least < 0) {
-      int m = hasLast ? last : pattern[first];
-      if (count > 0)
-        ClockRun(pattern, length, first, count < length ? count : length).forEach([&m](int n) { m = n < m ? n : m; });
-      _least = m < 0 ? 0 : m;
-    }
-    return _least;
+    int m = pattern[first];
+    ClockRun(pattern, length, first, count < length ? count : length).forEach([&m](int n) { m = n < m ? n : m; });
+    return m;
   }
 
   const int* pattern;
@@ -66,9 +73,6 @@ class ClockRun {
   int count;
   int last = 0;
   bool hasLast = false;
-
- private:
-  mutable int _least = -1;
 };
 
 }  // namespace NesCore

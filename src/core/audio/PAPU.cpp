@@ -239,7 +239,7 @@ int PAPU::clockRun(const int* aPattern, int aLength, int aFirst, int aCount) {
       while (j != 0 && one()) {
       }
       if (j == 0) {
-        const int passes = std::min((room - used) / pass, (most - m) / aLength);
+        const int passes = std::min(divPositive(room - used, pass), divPositive(most - m, aLength));
         m += passes * aLength;
         used += passes * pass;
         while (one()) {
@@ -381,19 +381,51 @@ void PAPU::applyRun(const ClockRun& aRun) {
       }
       triangle.progTimerCount = timer;
     } else {
-      triangle.stepTimers(aRun, [&](int cycles, int timer, int step, int value) {
+      const auto averaged = [&](int cycles, int timer, int step, int value) {
         level = rampLevel(timer, step, value);
         sum += cycles * level;
-      });
+      };
+      if (aRun.equalCalls() && triangle.progTimerMax > 0) {
+        // The stretches without a step as above, each step call by call.
+        const int n = aRun.pattern[0];
+        for (int left = aRun.count; left > 0;) {
+          const int quiet = ClockRun::callsAbove(triangle.progTimerCount, n, left);
+          if (quiet > 0) {
+            sum += n * rampRun(triangle.progTimerCount, triangle.triangleCounter, triangle.sampleValue, n, quiet, level);
+            triangle.progTimerCount -= quiet * n;
+            left -= quiet;
+          } else {
+            triangle.stepTimers(ClockRun(&n, 1, 0, 1), averaged);
+            left--;
+          }
+        }
+        if (aRun.hasLast) triangle.stepTimers(ClockRun(&aRun.last, 1, 0, 1), averaged);
+      } else {
+        triangle.stepTimers(aRun, averaged);
+      }
     }
     triValue = level;
     smpTriangle += sum;
   } else {
     if (triangle.progTimerMax > 0) {
-      if (triangle.progTimerCount - total > 0)
+      if (triangle.progTimerCount - total > 0) {
         triangle.progTimerCount -= total;
-      else
+      } else if (aRun.equalCalls()) {
+        const int n = aRun.pattern[0];
+        for (int left = aRun.count; left > 0;) {
+          const int quiet = ClockRun::callsAbove(triangle.progTimerCount, n, left);
+          if (quiet > 0) {
+            triangle.progTimerCount -= quiet * n;
+            left -= quiet;
+          } else {
+            triangle.stepTimer(n);
+            left--;
+          }
+        }
+        if (aRun.hasLast) triangle.stepTimer(aRun.last);
+      } else {
         triangle.stepTimers(aRun, [](int, int, int, int) {});
+      }
     }
     smpTriangle += total * triValue;
   }
@@ -415,10 +447,16 @@ void PAPU::applyRun(const ClockRun& aRun) {
 int PAPU::rampRun(int aTimer, int aStep, int aLevel, int aCycles, int aCount, int& aLast) const {
   const int first = rampValue(aTimer - aCycles);
   const int last = rampValue(aTimer - aCycles * aCount);
-  int values = aCount * last;
-  for (int k = last + 1; k <= first; k++) {
-    const int reach = aTimer - ((k * triDivisor + 15) >> 4);
-    if (reach > 0) values += std::min(aCount, divPositive(reach, aCycles));
+  int values = 0;
+  if (2 * (first - last) > aCount) {
+    // Short periods: more steps than calls, taken call by call.
+    for (int i = 1; i <= aCount; i++) values += rampValue(aTimer - aCycles * i);
+  } else {
+    values = aCount * last;
+    for (int k = last + 1; k <= first; k++) {
+      const int reach = aTimer - ((k * triDivisor + 15) >> 4);
+      if (reach > 0) values += std::min(aCount, divPositive(reach, aCycles));
+    }
   }
   aLast = (aStep >= 16 ? 16 - last : last) + aLevel;
   // Each call adds its value, or 16 less it on the falling half, and the level.
