@@ -1,4 +1,5 @@
 #pragma once
+#include "core/audio/Recip.h"
 
 namespace NesCore {
 
@@ -18,7 +19,7 @@ class ClockRun {
   // down by them, above 0.
   static int callsAbove(int aTimer, int aCycles, int aLeft) {
     if (aCycles <= 0 || aTimer <= aCycles) return 0;
-    const int q = (aTimer - 1) / aCycles;
+    const int q = Recip::divide(aTimer - 1, aCycles);
     return q < aLeft ? q : aLeft;
   }
   // Whether the run is of equal calls (one pattern entry, more than one call of it), with

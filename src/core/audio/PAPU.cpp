@@ -15,21 +15,6 @@ namespace {
 constexpr int SQUARE_TABLE_SIZE = 32 * 16;
 constexpr int TND_TABLE_SIZE = 204 * 16;
 
-// The reciprocals of the divisors below 256, for the averages of each output pair.
-struct ReciprocalTable {
-  uint64_t m[256] = {};
-  constexpr ReciprocalTable() {
-    for (int d = 1; d < 256; d++) m[d] = Recip::of(d);
-  }
-};
-constexpr ReciprocalTable SMALL_RECIPROCALS{};
-
-// x / d for a positive d (the caller checks), as integer division truncates.
-inline int divPositive(int x, int d) {
-  if (static_cast<unsigned>(x) < Recip::MAX_X && d < 256)
-    return static_cast<int>((static_cast<uint64_t>(x) * SMALL_RECIPROCALS.m[d]) >> Recip::SHIFT);
-  return x / d;
-}
 }  // namespace
 
 PAPU::PAPU(NES* aOtherNes)
@@ -239,7 +224,7 @@ int PAPU::clockRun(const int* aPattern, int aLength, int aFirst, int aCount) {
       while (j != 0 && one()) {
       }
       if (j == 0) {
-        const int passes = std::min(divPositive(room - used, pass), divPositive(most - m, aLength));
+        const int passes = std::min(Recip::divide(room - used, pass), Recip::divide(most - m, aLength));
         m += passes * aLength;
         used += passes * pass;
         while (one()) {
@@ -448,14 +433,22 @@ int PAPU::rampRun(int aTimer, int aStep, int aLevel, int aCycles, int aCount, in
   const int first = rampValue(aTimer - aCycles);
   const int last = rampValue(aTimer - aCycles * aCount);
   int values = 0;
-  if (2 * (first - last) > aCount) {
-    // Short periods: more steps than calls, taken call by call.
-    for (int i = 1; i <= aCount; i++) values += rampValue(aTimer - aCycles * i);
+  if (first == last) {
+    values = aCount * last;
+  } else if (aCount <= 4 * (first - last) && static_cast<unsigned>(aTimer) < Recip::MAX_X / 16 && triReciprocal != 0) {
+    // Short periods, many steps for the calls: call by call, as rampValue divides, the
+    // product 16 t x reciprocal falling by 16 aCycles x reciprocal from call to call.
+    uint64_t product = static_cast<uint64_t>(16 * (aTimer - aCycles)) * triReciprocal;
+    const uint64_t fall = static_cast<uint64_t>(16 * aCycles) * triReciprocal;
+    for (int i = 0; i < aCount; i++, product -= fall) {
+      const int v = static_cast<int>(product >> Recip::SHIFT);
+      values += v > 16 ? 16 : v;
+    }
   } else {
     values = aCount * last;
     for (int k = last + 1; k <= first; k++) {
       const int reach = aTimer - ((k * triDivisor + 15) >> 4);
-      if (reach > 0) values += std::min(aCount, divPositive(reach, aCycles));
+      if (reach > 0) values += std::min(aCount, Recip::divide(reach, aCycles));
     }
   }
   aLast = (aStep >= 16 ? 16 - last : last) + aLevel;
@@ -488,10 +481,10 @@ void PAPU::frameCounterTick() {
 
 void PAPU::sample() {
   if (accCount > 0) {
-    smpSquare1 = divPositive(smpSquare1 << 4, accCount);
-    smpSquare2 = divPositive(smpSquare2 << 4, accCount);
-    smpTriangle = divPositive(smpTriangle, accCount);
-    smpDmc = divPositive(smpDmc << 4, accCount);
+    smpSquare1 = Recip::divide(smpSquare1 << 4, accCount);
+    smpSquare2 = Recip::divide(smpSquare2 << 4, accCount);
+    smpTriangle = Recip::divide(smpTriangle, accCount);
+    smpDmc = Recip::divide(smpDmc << 4, accCount);
     accCount = 0;
   } else {
     smpSquare1 = square1.sampleValue << 4;
@@ -501,7 +494,7 @@ void PAPU::sample() {
   }
 
   if (noise.accCount <= 0) throw std::runtime_error("PAPU: noise sample count out of range");
-  const int smpNoise = divPositive(noise.accValue << 4, noise.accCount);
+  const int smpNoise = Recip::divide(noise.accValue << 4, noise.accCount);
   noise.accValue = smpNoise >> 4;
   noise.accCount = 1;
 

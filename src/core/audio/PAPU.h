@@ -5,6 +5,7 @@
 
 #include "core/audio/CHANNELDM.h"
 #include "core/audio/ClockRun.h"
+#include "core/audio/Recip.h"
 #include "core/audio/CHANNELNOISE.h"
 #include "core/audio/CHANNELSQUARE.h"
 #include "core/audio/CHANNELTRIANGLE.h"
@@ -17,17 +18,6 @@ class Archive;
 namespace NesCore {
 
 class NES;
-
-// Truncating division by multiplication with a rounded-up reciprocal: exact for
-// 0 <= x < 2^24 and 1 <= d <= 4096 (the error stays below 1/(16 d)). The sound unit
-// divides on every clock call and every output pair, and a hardware divide costs more
-// than the rest of the call.
-namespace Recip {
-constexpr int SHIFT = 40;
-constexpr unsigned MAX_X = 1u << 24;
-constexpr int MAX_D = 4096;
-constexpr uint64_t of(int d) { return ((uint64_t{1} << SHIFT) + d - 1) / d; }
-}  // namespace Recip
 
 // The sound unit: decodes $4000-$4017, runs the frame counter, advances the five channels
 // by the processor cycles of each instruction, averages their outputs between sample
