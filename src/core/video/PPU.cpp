@@ -67,7 +67,6 @@ void PPU::reset() {
   buffer.assign(SCREEN_PIXELS, 0);
   bgbuffer.assign(SCREEN_PIXELS, 0);
   pixrendered.assign(SCREEN_PIXELS, 0);
-  pixrenderedCache.assign(SCREEN_PIXELS, 65);
   scantile.fill(nullptr);
   sprX.fill(0);
   sprY.fill(0);
@@ -524,12 +523,13 @@ void PPU::startFrame() {
 
 namespace {
 
-// One background line is drawn in two passes: the tile rows go into a line of colours,
-// 8 pixels per tile at fixed positions, then that line, shifted by the fine horizontal
-// scroll, goes to the target. A colour is never 0 (its low byte is 0xFF), so 0 marks a
-// transparent pixel; the 8 entries past the 32 tiles stay 0, so the second pass always
-// covers the 256 pixels of the target line. Both passes work on vectors of pixels with
-// branch-free selects: opaque and transparent pixels alternate unpredictably.
+// A background line: each tile row goes with the colours of its palette straight to its
+// place in the background buffer, shifted by the fine horizontal scroll. The first line of
+// the frame also goes into the picture, through a line of colours: 8 pixels per tile at fixed
+// positions, then that line, shifted, laid over the picture. A colour is never 0 (its low
+// byte is 0xFF), so 0 marks a transparent pixel; the 8 entries past the 32 tiles stay 0, so
+// the second pass always covers the 256 pixels of the target line. The pixels go as vectors
+// with branch-free selects: opaque and transparent pixels alternate unpredictably.
 constexpr int LINE_TILES = 32;
 constexpr int LINE_PIXELS = LINE_TILES * 8;
 
@@ -543,11 +543,22 @@ inline void stageTileRow(uint32_t* line, int i, const uint8_t* row, const Pixels
   store4(line + i * 8 + 4, (c1 & (b == 1)) | (c2 & (b == 2)) | (c3 & (b == 3)));
 }
 
-// Pixels fh to fh + 255 of the line go to the 256 pixels of the background line, 8 at a
-// time, and the opaque ones are marked in the priority record. Only marked pixels of the
-// background buffer are ever read (when the frame is composed, and the marks start anew
-// with each frame), so the transparent ones are stored as they are. The picture itself,
-// when given, keeps what it has under transparent pixels.
+// The same straight into the background buffer at dst, marking the opaque pixels in the
+// priority record at pri.
+inline void drawTileRow(uint32_t* dst, uint16_t* pri, const uint8_t* row, const Pixels4* colours) {
+  const Pixels4 c1 = colours[1], c2 = colours[2], c3 = colours[3];
+  const Marks8 w = loadRowWords(row);
+  const Pixels4 a = widenLow(w), b = widenHigh(w);
+  store4(dst, (c1 & (a == 1)) | (c2 & (a == 2)) | (c3 & (a == 3)));
+  store4(dst + 4, (c1 & (b == 1)) | (c2 & (b == 2)) | (c3 & (b == 3)));
+  store8(pri, load8(pri) | ((w != 0) & 0x100));
+}
+
+// Pixels fh to fh + 255 of the line go to the 256 pixels of the background line and of the
+// picture, 8 at a time, and the opaque ones are marked in the priority record. Only marked
+// pixels of the background buffer are ever read (when the frame is composed, and the marks
+// start anew with each frame), so the transparent ones are stored as they are; the picture
+// keeps what it has under them.
 inline void drawBgLine(const uint32_t* line, int fh, uint32_t* background, uint32_t* picture, uint16_t* pri) {
   const uint32_t* colour = line + fh;
   for (int x = 0; x < 256; x += 8) {
@@ -555,10 +566,8 @@ inline void drawBgLine(const uint32_t* line, int fh, uint32_t* background, uint3
     const Pixels4 clear0 = v0 == 0, clear1 = v1 == 0;
     store4(background + x, v0);
     store4(background + x + 4, v1);
-    if (picture) {
-      store4(picture + x, v0 | (load4(picture + x) & clear0));
-      store4(picture + x + 4, v1 | (load4(picture + x + 4) & clear1));
-    }
+    store4(picture + x, v0 | (load4(picture + x) & clear0));
+    store4(picture + x + 4, v1 | (load4(picture + x + 4) & clear1));
     store8(pri + x, load8(pri + x) | (~narrow(clear0, clear1) & 0x100));
   }
 }
@@ -602,8 +611,14 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
     Pixels4 colours[16];
     for (int k = 0; k < 16; k++) colours[k] = splat4(pixelValue(imgPalette[k]));
     uint32_t line[LINE_PIXELS + 8];
-    std::memset(line + LINE_PIXELS, 0, 8 * sizeof(uint32_t));
+    if (!isBgbuffer) std::memset(line + LINE_PIXELS, 0, 8 * sizeof(uint32_t));
     const NAMETABLE* table = cached ? nullptr : &tilesOf(nameTable, nt);
+    // A line of the background buffer takes its tiles straight, at their places shifted by
+    // the fine scroll (only marked pixels of it are read, so what the last fh pixels, past
+    // the tiles, hold does not matter); the first line goes through the staging line, as
+    // it also goes into the picture.
+    const int fh = regFH;
+    uint32_t* const background = bgbuffer.data() + lineStart;
     for (int i = 0; i < LINE_TILES; i++) {
       const TILE* t;
       int a;
@@ -620,7 +635,22 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
         attrib[i] = a;
       }
       checkPaletteOffset(a);
-      stageTileRow(line, i, t->pix.data() + rowOffset, colours + a);
+      const uint8_t* row = t->pix.data() + rowOffset;
+      const int at = i * 8 - fh;
+      if (!isBgbuffer) {
+        stageTileRow(line, i, row, colours + a);
+      } else if (at >= 0) {
+        drawTileRow(background + at, pri + at, row, colours + a);
+      } else {
+        // The first tile, partly left of the line.
+        uint32_t part[8];
+        uint16_t marks[8] = {};
+        drawTileRow(part, marks, row, colours + a);
+        for (int x = fh; x < 8; x++) {
+          background[x - fh] = part[x];
+          pri[x - fh] |= marks[x];
+        }
+      }
       if (++ht == 32) {
         ht = 0;
         h ^= 1;
@@ -628,7 +658,7 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
         if (!cached) table = &tilesOf(nameTable, nt);
       }
     }
-    drawBgLine(line, regFH, bgbuffer.data() + lineStart, isBgbuffer ? nullptr : buffer.data() + lineStart, pri);
+    if (!isBgbuffer) drawBgLine(line, fh, background, buffer.data() + lineStart, pri);
     cntHT = ht;
     cntH = h;
     curNt = nt;

@@ -111,7 +111,6 @@ class PPU {
   std::vector<uint32_t> buffer;
   std::vector<uint32_t> bgbuffer;
   std::vector<uint16_t> pixrendered;
-  std::vector<uint16_t> pixrenderedCache;
   // Tiles of the cached tile row; held shared so that a bank switch or a reset
   // cannot free a tile the cache still refers to.
   std::array<std::shared_ptr<TILE>, 32> scantile{};
