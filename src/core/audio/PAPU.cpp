@@ -244,28 +244,50 @@ int PAPU::clockRun(const int* aPattern, int aLength, int aFirst, int aCount) {
         }
       }
       if (m > 0 || pair) {
-        // The calls queued before go first; the limits then count from after them.
-        if (queued > 0) {
-          applyQueuedCalls();
-          quietLimit -= queuedCycles;
-          otherLimit -= queuedCycles;
-          queuedCycles = 0;
-        }
         const int start = k;
         done += m;
         k = j;
+        // The calls go on from the held-back run when nothing was queued after it.
+        bool joins = queued == 0 && pendingCount > 0 && pendingLength == aLength &&
+                     (pendingFirst + pendingCount) % aLength == start;
+        for (int e = 0; joins && e < aLength; e++) joins = pendingPattern[static_cast<size_t>(e)] == aPattern[e];
         if (pair) {
-          applyRun(ClockRun(aPattern, aLength, start, m, kept));
+          if (joins) {
+            const int count = pendingCount;
+            pendingCount = 0;
+            applyRun(ClockRun(pendingPattern.data(), aLength, pendingFirst, count + m, kept));
+          } else {
+            if (queued > 0 || pendingCount > 0) applyQueuedCalls();
+            applyRun(ClockRun(aPattern, aLength, start, m, kept));
+          }
           extraCycles = held;
           sample();
           sampleTimer -= sampleTimerMax;
           openQueue();
           done++;
           if (++k == aLength) k = 0;
+        } else if (joins) {
+          pendingCount += m;
+          queuedCycles += used;
         } else {
-          applyRun(ClockRun(aPattern, aLength, start, m));
-          quietLimit -= used;
-          otherLimit -= used;
+          // Whatever was held back goes first; the limits then count from after it.
+          if (queued > 0 || pendingCount > 0) {
+            applyQueuedCalls();
+            quietLimit -= queuedCycles;
+            otherLimit -= queuedCycles;
+            queuedCycles = 0;
+          }
+          if (aLength <= MAX_PENDING) {
+            std::copy_n(aPattern, aLength, pendingPattern.begin());
+            pendingLength = aLength;
+            pendingFirst = start;
+            pendingCount = m;
+            queuedCycles = used;
+          } else {
+            applyRun(ClockRun(aPattern, aLength, start, m));
+            quietLimit -= used;
+            otherLimit -= used;
+          }
         }
         continue;
       }
@@ -298,7 +320,7 @@ void PAPU::clockAfterQueue(int nCycles) {
       }
     }
   }
-  if (queued > 0) applyQueuedCalls();
+  if (queued > 0 || pendingCount > 0) applyQueuedCalls();
   step(nCycles);
   openQueue();
 }
@@ -328,9 +350,14 @@ void PAPU::openQueue() {
 }
 
 void PAPU::applyQueuedCalls() {
+  if (pendingCount > 0) {
+    const int count = pendingCount;
+    pendingCount = 0;
+    applyRun(ClockRun(pendingPattern.data(), pendingLength, pendingFirst, count));
+  }
   const int count = queued;
   queued = 0;
-  applyRun(ClockRun(queue.data(), count, 0, count));
+  if (count > 0) applyRun(ClockRun(queue.data(), count, 0, count));
 }
 
 // Each channel takes the calls in turn; the channels do not depend on each other between

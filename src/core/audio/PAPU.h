@@ -60,7 +60,7 @@ class PAPU {
   // Applies the queued calls and queues nothing more until the next call starts the
   // queue anew; done before anything else reads or changes the unit.
   void closeQueue() {
-    if (queued > 0) applyQueuedCalls();
+    if (queued > 0 || pendingCount > 0) applyQueuedCalls();
     quietLimit = otherLimit = -1;
   }
   void frameCounterTick();
@@ -198,10 +198,19 @@ class PAPU {
   int triDivisor = 0;
   uint64_t triReciprocal = 0;
 
-  // The queued clock calls (their cycles, with any held back before) and their sum.
+  // The queued clock calls (their cycles, with any held back before) and their sum, which
+  // counts the held-back run below too.
   std::array<int, QUEUE_SIZE> queue{};
   int queued = 0;
   int queuedCycles = 0;
+  // Calls of a run held back like the queued ones, and before them: pendingCount calls of a
+  // pattern of up to MAX_PENDING entries from entry pendingFirst on. A run that ends short
+  // of an output pair waits here for the run that goes on with it.
+  static constexpr int MAX_PENDING = 4;
+  std::array<int, MAX_PENDING> pendingPattern{};
+  int pendingLength = 0;
+  int pendingFirst = 0;
+  int pendingCount = 0;
   int quietLimit = -1;
   int otherLimit = -1;
 };

@@ -472,18 +472,24 @@ TEST(PAPUQueue, RunsOfCallsMatchCallByCall) {
     return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
   };
   size_t next = 0;
+  int pattern[4] = {3, 3, 3, 3};
+  int length = 1, first = 0;
   int call = 0, round = 0;
   long early = 0;
   while (call < 340000) {
     writeDue(writes, next, call, byCall, runs);
     // A loop of one to four instructions of 2 to 7 cycles (often all alike), for up to a
-    // few hundred calls, from any of its instructions on; now and then a single call.
-    int pattern[4];
-    const int length = 1 + random(4);
-    const bool alike = random(2) == 0;
-    for (int& p : pattern) p = alike ? 3 : 2 + random(6);
+    // few hundred calls, from any of its instructions on (the last loop again, at times), or
+    // the last loop going on where it stopped, as the frame loop takes it line by line; now
+    // and then a single call.
+    const int choice = random(4);
+    if (choice < 2) {
+      length = 1 + random(4);
+      const bool alike = random(2) == 0;
+      for (int& p : pattern) p = alike ? 3 : 2 + random(6);
+    }
+    if (choice < 3) first = random(length);
     const int count = random(5) == 0 ? 1 : 1 + random(300);
-    const int first = random(length);
     if (count == 1 && random(2) == 0) {
       runs.papu->clockQueued(pattern[first]);
       byCall.papu->clockFrameCounter(pattern[first]);
@@ -497,6 +503,7 @@ TEST(PAPUQueue, RunsOfCallsMatchCallByCall) {
       }
       for (int i = 0; i < done; i++) byCall.papu->clockFrameCounter(pattern[(first + i) % length]);
       call += done - 1;
+      first = (first + done) % length;
     }
     call++;
     // What the processor would see: the same requests; then they are taken.
