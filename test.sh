@@ -22,7 +22,7 @@ if command -v clang++ >/dev/null; then
   echo "== Fuzzing the cartridge loader and the console for ${fuzz_seconds}s"
   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPELINOR_FUZZ=ON -DPELINOR_TESTS=OFF -DPELINOR_BENCH=OFF >/dev/null
-  cmake --build build-fuzz -j "$jobs" --target fuzz_rom fuzz_snapshot
+  cmake --build build-fuzz -j "$jobs" --target fuzz_rom fuzz_snapshot fuzz_kirorom
   ./tools/fuzz.sh build-fuzz "$fuzz_seconds"
 else
   echo "clang++ not found: fuzzing skipped"

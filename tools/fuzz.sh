@@ -23,3 +23,9 @@ echo "fuzz_snapshot: ${seconds}s"
   > "$work/snapshot.log" 2>&1 ||
   { tail -50 "$work/snapshot.log"; echo "fuzz_snapshot found a fault"; exit 1; }
 grep -E "stat::(number_of_executed_units|new_units_added|peak_rss)" "$work/snapshot.log"
+echo "fuzz_kirorom: ${seconds}s"
+mkdir -p "$work/kirorom"
+(cd "$work" && PELINOR_FUZZ_SEED_DIR="$work/kirorom" "$here/$build/fuzz_kirorom" "${opts[@]}" -max_len=65536 kirorom) \
+  > "$work/kirorom.log" 2>&1 ||
+  { tail -50 "$work/kirorom.log"; echo "fuzz_kirorom found a fault"; exit 1; }
+grep -E "stat::(number_of_executed_units|new_units_added|peak_rss)" "$work/kirorom.log"

@@ -2,7 +2,7 @@
 # Installs the Debian packages Pelinor needs to build and test.
 # As root it runs apt-get; otherwise it prints the exact command and fails.
 set -euo pipefail
-pkgs=(cmake make g++ pkg-config zlib1g-dev libpng-dev libgtest-dev googletest libgmock-dev
+pkgs=(cmake make g++ pkg-config zlib1g-dev libpng-dev libjpeg-dev libssl-dev libgtest-dev googletest libgmock-dev
       libbenchmark-dev cc65 clang libclang-rt-dev "$@")
 missing=()
 for p in "${pkgs[@]}"; do

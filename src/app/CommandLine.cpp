@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "app/PlayCommand.h"
 #include "app/PlayOptions.h"
 #include "app/PressScript.h"
+#include "app/RomImageTool.h"
 #include "app/RunOptions.h"
 #include "util/base/Clock.h"
 
@@ -44,7 +46,10 @@ const char* const PLAY_USAGE =
 
 const char* const USAGE =
     "usage: pelinor run ROM [options]\n"
-    "Runs the cartridge ROM headless. Its file name is the game's identifier and its folder the games folder.\n"
+    "       pelinor pack GAME.nes --out NAME.nes.jpg [--cover PICTURE.jpg] [--version 1|2]\n"
+    "       pelinor unpack IMAGE --out DIR\n"
+    "\n"
+    "run: runs the cartridge ROM headless. Its file name is the game's identifier and its folder the games folder.\n"
     "\n"
     "options:\n"
     "  --frames N        run N frames (default 600)\n"
@@ -66,6 +71,18 @@ const char* const USAGE =
     "\n"
     "exit status: 0 done, 1 the cartridge cannot be loaded, 2 no result, 3 the console crashed,\n"
     "4 the cartridge reported a failure, 64 usage error\n"
+    "\n"
+    "pack makes a ROM image, the picture file the gallery import takes: a JPEG cover followed by\n"
+    "the packed cartridge. Name it NAME.nes.jpg: the import names the game NAME.nes.\n"
+    "  --out FILE        the ROM image to write\n"
+    "  --cover PICTURE   its cover, a JPEG (stored unchanged) or PNG; without it, the game's\n"
+    "                    picture after three seconds of play\n"
+    "  --version 1|2     the format version (default 2)\n"
+    "unpack writes the cartridge NAME.nes and its picture NAME.nes.png of the ROM image\n"
+    "NAME.nes.jpg into DIR (created when missing).\n"
+    "  --out DIR         the folder to write into\n"
+    "exit status of pack and unpack: 0 done, 1 the input is not a cartridge or not a ROM image, or a\n"
+    "file cannot be read or written (the reason on stderr), 64 usage error\n"
     "\n"
     "pelinor [play] [options] starts the app (pelinor play --help).\n";
 
@@ -152,6 +169,48 @@ int playMain(int argc, char** argv, int first, int64_t aStartTicks) {
   return PlayCommand::Run(o, aStartTicks, stdout, stderr);
 }
 
+// `pelinor pack GAME.nes --out NAME.nes.jpg [--cover PICTURE] [--version 1|2]` and
+// `pelinor unpack IMAGE --out DIR`.
+int packOrUnpack(const std::string& aCmd, int argc, char** argv) {
+  const bool pack = aCmd == "pack";
+  std::optional<std::string> input, out, cover;
+  int version = 2;
+  for (int i = 2; i < argc; i++) {
+    const std::string a = argv[i];
+    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (a == "--help" || a == "-h") {
+      std::fputs(USAGE, stdout);
+      return 0;
+    } else if (a == "--out") {
+      if (!next) return usageError(pack ? "--out needs a file" : "--out needs a folder");
+      out = argv[++i];
+    } else if (pack && a == "--cover") {
+      if (!next) return usageError("--cover needs a picture");
+      cover = argv[++i];
+    } else if (pack && a == "--version") {
+      const std::string v = next ? next : "";
+      if (v != "1" && v != "2") return usageError("--version needs 1 or 2");
+      version = v[0] - '0';
+      i++;
+    } else if (!a.empty() && a[0] == '-') {
+      return usageError("unknown option '" + a + "'");
+    } else if (!input) {
+      input = a;
+    } else {
+      return usageError(pack ? "more than one cartridge given" : "more than one ROM image given");
+    }
+  }
+  if (!input) return usageError(pack ? "no cartridge given" : "no ROM image given");
+  if (!out) return usageError(pack ? "--out FILE is needed" : "--out DIR is needed");
+  if (!pack) return RomImageTool::Unpack(*input, *out, stdout, stderr);
+  RomImageTool::PackOptions o;
+  o.rom = *input;
+  o.out = *out;
+  o.cover = cover;
+  o.version = version;
+  return RomImageTool::Pack(o, stdout, stderr);
+}
+
 }  // namespace
 
 int CommandLine::Main(int argc, char** argv) {
@@ -164,6 +223,7 @@ int CommandLine::Main(int argc, char** argv) {
   }
   if (cmd == "play") return playMain(argc, argv, 2, start);
   if (cmd.rfind("--", 0) == 0) return playMain(argc, argv, 1, start);
+  if (cmd == "pack" || cmd == "unpack") return packOrUnpack(cmd, argc, argv);
   if (cmd != "run") return usageError("unknown command '" + cmd + "'");
 
   RunOptions o;

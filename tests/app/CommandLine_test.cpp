@@ -1,6 +1,5 @@
 // Runs the built program and checks its exit codes and messages.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
@@ -9,23 +8,13 @@
 #include <iterator>
 #include <string>
 
+#include "ProgramRun.h"
+
 namespace {
 
-struct Outcome {
-  int code;
-  std::string out;
-};
+using PelinorTest::Outcome;
 
-Outcome run(const std::string& args) {
-  const std::string cmd = std::string(PELINOR_BINARY_DIR) + "/pelinor " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  const int status = pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+Outcome run(const std::string& args) { return PelinorTest::runPelinor(args); }
 
 std::string tempFile(const std::string& name, const std::string& content) {
   const auto p = std::filesystem::temp_directory_path() / name;
