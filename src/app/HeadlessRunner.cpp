@@ -35,9 +35,9 @@ struct Hash64 {
 struct TraceFile {
   FILE* f = nullptr;
   static void hook(void* ctx, const NesCore::CPU& c) {
-    std::fprintf(static_cast<TraceFile*>(ctx)->f, "%04X  A:%02X X:%02X Y:%02X P:%02X SP:%02X\n",
+    std::fprintf(static_cast<TraceFile*>(ctx)->f, "%04X  A:%02X X:%02X Y:%02X P:%02X SP:%02X CYC:%llu\n",
                  (c.REG_PC + 1) & 0xFFFF, c.REG_ACC & 0xFF, c.REG_X & 0xFF, c.REG_Y & 0xFF, c.getStatus() & 0xFF,
-                 c.REG_SP & 0xFF);
+                 c.REG_SP & 0xFF, static_cast<unsigned long long>(c.totalCycles));
   }
 };
 

@@ -1,6 +1,7 @@
 // Runs the built program and checks its exit codes and messages.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -86,4 +87,38 @@ TEST(CommandLine, SnapshotResumesInALaterProcess) {
   const Outcome o = run("run " + rom + " --load " + bad);
   EXPECT_EQ(o.code, 1);
   EXPECT_NE(o.out.find("cannot load the snapshot"), std::string::npos) << o.out;
+}
+
+// The trace of Kevin Horton's processor test, started at $C000, matches its reference log
+// line for line, the cycle count included (bits 4 and 5 of the status byte are no flags).
+TEST(CommandLine, TraceOfNestestMatchesTheReferenceLog) {
+  const std::string dir = std::string(PELINOR_TEST_ROMS) + "/cpu/";
+  if (!std::filesystem::exists(dir + "nestest.nes")) GTEST_SKIP() << "test cartridges not found at " << dir;
+  const auto work = std::filesystem::path(PELINOR_BINARY_DIR) / ("trace-test-" + std::to_string(getpid()));
+  std::filesystem::create_directories(work);
+  const std::string trace = (work / "nestest.trace").string();
+  // The test ends by returning to address 0, where no program is: the console stops there.
+  run("run " + dir + "nestest.nes --start-pc C000 --frames 1 --trace " + trace);
+  std::ifstream got(trace), want(dir + "nestest.log");
+  std::string g, w;
+  int lines = 0;
+  while (std::getline(want, w)) {
+    ASSERT_TRUE(std::getline(got, g)) << "trace ends before line " << lines + 1;
+    lines++;
+    unsigned pc1, a1, x1, y1, p1, s1, pc2, a2, x2, y2, p2, s2;
+    unsigned long c1, c2;
+    ASSERT_EQ(std::sscanf(g.c_str(), "%4x  A:%2x X:%2x Y:%2x P:%2x SP:%2x CYC:%lu", &pc1, &a1, &x1, &y1, &p1, &s1, &c1), 7)
+        << g;
+    const auto regs = w.find(" A:");
+    const auto cyc = w.find("CYC:");
+    ASSERT_TRUE(regs != std::string::npos && cyc != std::string::npos) << w;
+    ASSERT_EQ(std::sscanf(w.c_str(), "%4x", &pc2), 1);
+    ASSERT_EQ(std::sscanf(w.c_str() + regs, " A:%2x X:%2x Y:%2x P:%2x SP:%2x", &a2, &x2, &y2, &p2, &s2), 5);
+    ASSERT_EQ(std::sscanf(w.c_str() + cyc, "CYC:%lu", &c2), 1);
+    ASSERT_TRUE(pc1 == pc2 && a1 == a2 && x1 == x2 && y1 == y2 && (p1 & 0xCF) == (p2 & 0xCF) && s1 == s2 && c1 == c2)
+        << "line " << lines << "\n  expected: " << w << "\n  got:      " << g;
+  }
+  EXPECT_EQ(lines, 8991);
+  got.close();
+  std::filesystem::remove_all(work);
 }

@@ -108,13 +108,16 @@ void NES::frame(bool aIsSkip) {
         isCrash = true;
       }
       a.clockQueued(cycles);
+      c.totalCycles += static_cast<unsigned>(cycles);
       budget = 3 * cycles;
     } else if (c.cyclesToHalt > 8) {
       a.clockQueued(8);
       c.cyclesToHalt -= 8;
+      c.totalCycles += 8;
       budget = 24;
     } else {
       a.clockQueued(c.cyclesToHalt);
+      c.totalCycles += static_cast<unsigned>(c.cyclesToHalt);
       budget = 3 * c.cyclesToHalt;
       c.cyclesToHalt = 0;
     }
