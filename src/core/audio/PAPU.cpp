@@ -140,9 +140,9 @@ int PAPU::readReg(int) {
   tmp |= dmc.getLengthStatus() << 4;
   tmp |= ((frameIrqActive && frameIrqEnabled) ? 1 : 0) << 6;
   tmp |= (dmc.getIrqStatus() ? 1 : 0) << 7;
-  // Reading the status acknowledges both interrupts.
+  // Reading the status acknowledges the frame interrupt; the sample channel's stays until
+  // a $4010 write with bit 7 clear or a $4015 write.
   frameIrqActive = false;
-  dmc.irqGenerated = false;
   return tmp & 0xFFFF;
 }
 

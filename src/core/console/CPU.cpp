@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/audio/PAPU.h"
 #include "core/console/MMAP.h"
 #include "core/console/NES.h"
 #include "core/console/OPDATA.h"
@@ -180,7 +181,14 @@ void CPU::doNonMaskableInterrupt(int status) {
   push((REG_PC_NEW >> 8) & 0xFF);
   push(REG_PC_NEW & 0xFF);
   push(status);
+  // Like every interrupt, it masks the normal ones until the handler returns.
+  F_INTERRUPT_NEW = 1;
   REG_PC_NEW = wsub(vectorValue(mapLoad(0xFFFA), mapLoad(0xFFFB)), 1);
+}
+
+bool CPU::irqLineHeld() const {
+  const PAPU& a = *nes->papu;
+  return (a.frameIrqActive && a.frameIrqEnabled) || a.dmc.irqGenerated || (nes->mmap && nes->mmap->irqLine());
 }
 
 void CPU::doResetInterrupt() { REG_PC_NEW = wsub(vectorValue(mapLoad(0xFFFC), mapLoad(0xFFFD)), 1); }
@@ -193,7 +201,6 @@ void CPU::doResetInterrupt() { REG_PC_NEW = wsub(vectorValue(mapLoad(0xFFFC), ma
     case IRQ_RESET: doResetInterrupt(); break;
     case IRQ_NMI: doNonMaskableInterrupt(status); break;
     case IRQ_NORMAL:
-      // A normal request while interrupts are disabled is dropped.
       if (F_INTERRUPT == 0) doIrq(status);
       break;
     default: break;
@@ -201,7 +208,15 @@ void CPU::doResetInterrupt() { REG_PC_NEW = wsub(vectorValue(mapLoad(0xFFFC), ma
   REG_PC = REG_PC_NEW;
   F_INTERRUPT = F_INTERRUPT_NEW;
   F_BRK = F_BRK_NEW;
-  irqRequested = false;
+  // A normal interrupt request is a level: as long as a source holds it (a mapper, the
+  // frame counter, the sample channel), it stays pending, through a masked stretch and
+  // through an interrupt taken meanwhile, until the source withdraws it.
+  if (irqLineHeld()) {
+    irqRequested = true;
+    irqType = IRQ_NORMAL;
+  } else {
+    irqRequested = false;
+  }
 }
 
 int CPU::fetchOutsideCartridge(MMAP* map, int addr) { return mapRead(mem.data(), map, addr); }

@@ -47,6 +47,8 @@ class CPU {
   void doIrq(int status);
   void doNonMaskableInterrupt(int status);
   void doResetInterrupt();
+  // Whether a source still holds the normal interrupt line.
+  bool irqLineHeld() const;
 
   // The status byte as the processor builds it (bit 4 from F_BRK).
   int getStatus() const;

@@ -111,7 +111,9 @@ TEST_F(DmcTest, EndOfSampleModes) {
     for (int a : mmap->loads) EXPECT_EQ(a, 0xC400);
     EXPECT_EQ(d.irqGenerated, c.irq);
     EXPECT_EQ((papu->readReg(0x4015) & 0x80) != 0, c.irq);
-    EXPECT_FALSE(d.irqGenerated);  // the status read acknowledges it
+    EXPECT_EQ(d.irqGenerated, c.irq);  // a status read does not acknowledge it
+    papu->writeReg(0x4015, 0x10);
+    EXPECT_FALSE(d.irqGenerated);  // a $4015 write does
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/audio/PAPU.h"
 #include "core/console/MMAP.h"
 #include "core/console/NES.h"
 #include "game/OPTS.h"
@@ -713,6 +714,56 @@ TEST_F(CpuTest, NmiIsTakenWhileControlBit7IsSetEvenWithInterruptsDisabled) {
   EXPECT_EQ(cpu->REG_SP, 0x1FC);
   EXPECT_EQ(cpu->mem[0x1FE], 0x10);
   EXPECT_EQ(cpu->F_INTERRUPT, 1);
+}
+
+TEST_F(CpuTest, NmiSetsTheInterruptFlag) {
+  setVector(0xFFFA, 0x9000);
+  cpu->mem[0x9000] = 0xEA;
+  program({0xEA});
+  cpu->mem[0x2000] = 0x80;
+  cpu->F_INTERRUPT = 0;
+  cpu->requestIrq(CPU::IRQ_NMI);
+  cpu->emulate();
+  EXPECT_EQ(pc(), 0x9001);
+  EXPECT_EQ(cpu->F_INTERRUPT, 1);
+  EXPECT_EQ(cpu->mem[0x1FD] & 0x04, 0);  // the pushed status keeps the flag as it was
+}
+
+// A normal request is a level: while a source holds it (here the sound unit's frame
+// interrupt), it waits through a masked stretch and an interrupt taken meanwhile, and it
+// goes away when the source withdraws it.
+TEST_F(CpuTest, HeldNormalRequestWaitsWhileMasked) {
+  setVector(0xFFFE, 0x9000);
+  setVector(0xFFFA, 0x9100);
+  cpu->mem[0x9000] = 0xEA;
+  cpu->mem[0x9100] = 0x40;  // RTI
+  program({0xEA, 0xEA, 0x58, 0xEA});  // NOP; NOP; CLI; NOP
+  cpu->F_INTERRUPT = 1;
+  cpu->mem[0x2000] = 0x80;
+  nes.papu->frameIrqEnabled = true;
+  nes.papu->frameIrqActive = true;
+  cpu->requestIrq(CPU::IRQ_NORMAL);
+  cpu->emulate();
+  EXPECT_TRUE(cpu->irqRequested);
+  EXPECT_EQ(pc(), 0x8011);
+  // A vertical-blank interrupt in between does not lose it.
+  cpu->requestIrq(CPU::IRQ_NMI);
+  cpu->emulate();  // the NMI, then RTI
+  EXPECT_EQ(pc(), 0x8011);
+  EXPECT_TRUE(cpu->irqRequested);
+  EXPECT_EQ(cpu->irqType, CPU::IRQ_NORMAL);
+  cpu->emulate();  // NOP
+  cpu->emulate();  // CLI
+  EXPECT_EQ(pc(), 0x8013);
+  cpu->emulate();  // the interrupt, then the NOP at its vector
+  EXPECT_EQ(pc(), 0x9001);
+  EXPECT_EQ(cpu->F_INTERRUPT, 1);
+  // Still held (not acknowledged): pending again, masked by the handler's I flag.
+  EXPECT_TRUE(cpu->irqRequested);
+  (void)nes.papu->readReg(0x4015);  // acknowledges the frame interrupt
+  cpu->mem[0x9001] = 0xEA;
+  cpu->emulate();
+  EXPECT_FALSE(cpu->irqRequested);
 }
 
 TEST_F(CpuTest, PendingRequestPriority) {
