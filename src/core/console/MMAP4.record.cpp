@@ -24,7 +24,8 @@ void MMAP4::Load(KIROCore::BinaryReader& aLoadStream) {
   for (int& x : v) x = aLoadStream.ReadInt();
   const bool changed = aLoadStream.ReadBool();
   const auto in = [](int x, int hi) { return x >= 0 && x <= hi; };
-  if (!in(v[0], 7) || !in(v[1], 1) || !in(v[2], 1) || !in(v[4], 255) || !in(v[5], 255) || !in(v[6], 1))
+  if (!in(v[0], 7) || !in(v[1], 1) || !in(v[2], 1) || !in(v[3], 3) || !in(v[4], 255) || !in(v[5], 255) ||
+      !in(v[6], 1))
     throw std::runtime_error("MMC3: snapshot record out of range.");
   command = v[0];
   prgAddressSelect = v[1];

@@ -278,9 +278,11 @@ void PPU::writeVRAMAddress(int address) {
     cntHT = regHT;
     checkSprite0(scanline - 20);
   }
+  const bool second = !firstWrite;
   firstWrite = !firstWrite;
   cntsToAddress();
-  if (vramAddress < 0x2000 && nes->mmap) nes->mmap->latchAccess(vramAddress);
+  // The second write puts the new address on the picture unit's bus.
+  if (second && nes->mmap) nes->mmap->latchAccess(vramAddress & 0x3FFF);
 }
 
 int PPU::vramLoad() {
@@ -294,7 +296,6 @@ int PPU::vramLoad() {
     result = vramBufferedReadValue;
     if (vramAddress < 0x2000) {
       vramBufferedReadValue = vramMem[vramAddress];
-      if (nes->mmap) nes->mmap->latchAccess(vramAddress);
     } else {
       vramBufferedReadValue = mirroredLoad(vramAddress);
     }
@@ -302,6 +303,8 @@ int PPU::vramLoad() {
   vramAddress += f_addrInc == 1 ? 32 : 1;
   cntsFromAddress();
   regsFromAddress();
+  // The incremented address is on the bus now.
+  if (nes->mmap) nes->mmap->latchAccess(vramAddress & 0x3FFF);
   return result;
 }
 
@@ -313,11 +316,11 @@ void PPU::vramWrite(int value) {
     mirroredWrite(vramAddress, value);
   } else {
     writeMem(vramAddress, value);
-    if (nes->mmap) nes->mmap->latchAccess(vramAddress);
   }
   vramAddress += f_addrInc == 1 ? 32 : 1;
   regsFromAddress();
   cntsFromAddress();
+  if (nes->mmap) nes->mmap->latchAccess(vramAddress & 0x3FFF);
 }
 
 int PPU::mirroredLoad(int address) {
