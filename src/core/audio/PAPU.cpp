@@ -110,14 +110,13 @@ void PAPU::writeReg(int address, int value) {
     dmc.writeReg(address, value);
   } else if (address == 0x4015) {
     updateChannelEnable(value);
-    // The first channel enable after a reset holds the whole unit while the hardware starts up.
-    if (value != 0 && initCounter > 0) initingHardware = true;
     dmc.writeReg(address, value);
   } else if (address == 0x4017) {
     countSequence = (value >> 7) & 1;
     masterFrameCounter = 0;
-    frameIrqActive = false;
     frameIrqEnabled = ((value >> 6) & 0x1) == 0;
+    // Only the interrupt-inhibit bit clears the flag.
+    if (!frameIrqEnabled) frameIrqActive = false;
     if (countSequence == 0) {
       frameIrqCounterMax = 4;
       derivedFrameCounter = 4;
@@ -169,6 +168,8 @@ void PAPU::clockFrameCounter(int nCycles) {
 }
 
 void PAPU::step(int nCycles) {
+  // The unit starts at once; only a snapshot made while an earlier version held it frozen
+  // at start-up has initingHardware set, and then finishes that freeze.
   if (initingHardware && initCounter > 0) {
     initCounter -= nCycles;
     if (initCounter <= 0) initingHardware = false;
