@@ -53,14 +53,15 @@ TEST_F(MemoryMap, OnlyAFallingStrobeEdgeRewinds) {
     const char* name;
     std::vector<int> writes;  // to 0x4016 after three reads
     int expectedStep;         // step of the next read
+    int expectedRead;         // what the next read of port 1 gives
   };
   const Case cases[] = {
-      {"1 then 0", {1, 0}, 0},
-      {"0 twice", {0, 0}, 3},
-      {"1 alone", {1}, 3},
-      {"1, 1, 0", {1, 1, 0}, 0},
-      {"3 then 2 (bit 0 only)", {3, 2}, 0},
-      {"2 then 0", {2, 0}, 3},
+      {"1 then 0", {1, 0}, 0, 0x41},
+      {"0 twice", {0, 0}, 3, 0x40},
+      {"1 alone: strobe high, button A", {1}, 3, 0x41},
+      {"1, 1, 0", {1, 1, 0}, 0, 0x41},
+      {"3 then 2 (bit 0 only)", {3, 2}, 0, 0x41},
+      {"2 then 0", {2, 0}, 3, 0x40},
   };
   for (const Case& c : cases) {
     strobe();
@@ -71,9 +72,27 @@ TEST_F(MemoryMap, OnlyAFallingStrobeEdgeRewinds) {
     for (int w : c.writes) mmap().write(0x4016, w);
     EXPECT_EQ(mmap().joy1StrobeState, c.expectedStep) << c.name;
     EXPECT_EQ(mmap().joy2StrobeState, c.expectedStep) << c.name;
-    EXPECT_EQ(mmap().load(0x4016), c.expectedStep == 0 ? 0x41 : 0x40) << c.name;
+    EXPECT_EQ(mmap().load(0x4016), c.expectedRead) << c.name;
     mmap().write(0x4016, 0);
   }
+}
+
+// While the strobe bit is 1 the standard controller reloads continuously: every read of
+// either port gives button A and the sequence does not advance.
+TEST_F(MemoryMap, StrobeHighReadsButtonAWithoutAdvancing) {
+  nes.controllers[1].buttonDown(CONTROLLER::BUTTON_A);
+  mmap().write(0x4016, 1);
+  for (int i = 0; i < 10; i++) {
+    EXPECT_EQ(mmap().load(0x4016), 0x40) << i;  // joypad 1's A released
+    EXPECT_EQ(mmap().load(0x4017), 0x49) << i;  // joypad 2's A held, light gun idle
+  }
+  nes.controllers[0].buttonDown(CONTROLLER::BUTTON_A);
+  EXPECT_EQ(mmap().load(0x4016), 0x41);  // the button as it is now
+  EXPECT_EQ(mmap().joy1StrobeState, 0);
+  EXPECT_EQ(mmap().joy2StrobeState, 0);
+  mmap().write(0x4016, 0);
+  EXPECT_EQ(mmap().load(0x4016), 0x41);  // A, then the sequence goes on
+  EXPECT_EQ(mmap().load(0x4016), 0x40);  // B
 }
 
 TEST_F(MemoryMap, LightGunBitsOfPort2) {
