@@ -36,7 +36,8 @@ void MMAP::write(int address, int value) {
     regWrite(address, value);
   } else {
     if (address > 0xFFFF) throw std::runtime_error("Memory write outside the address space: " + std::to_string(address));
-    mem[address] = value;
+    // Program ROM is read-only; the cells below it are plain storage.
+    if (address < 0x8000) mem[address] = value;
   }
 }
 

@@ -314,7 +314,8 @@ void PPU::vramWrite(int value) {
   regsToAddress();
   if (vramAddress >= 0x2000) {
     mirroredWrite(vramAddress, value);
-  } else {
+  } else if (!nes->rom || nes->rom->vromCount == 0) {
+    // Pattern memory is writable only as character RAM; character ROM stays as it is.
     writeMem(vramAddress, value);
   }
   vramAddress += f_addrInc == 1 ? 32 : 1;

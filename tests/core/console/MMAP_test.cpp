@@ -165,11 +165,40 @@ TEST_F(MemoryMap, WriteDecoding) {
   EXPECT_EQ(mem()[0x2009], 0);
   mmap().write(0x6000, 0x16);
   EXPECT_EQ(mem()[0x6000], 0x16);
-  // Mapper 0 has no registers in the cartridge space: the write lands in memory.
-  mmap().write(0x8000, 0x17);
-  EXPECT_EQ(mem()[0x8000], 0x17);
+  // Program ROM is read-only: a write to the cartridge space changes nothing.
+  const int program = mem()[0x8000];
+  mmap().write(0x8000, program ^ 0xFF);
+  mmap().write(0xFFFF, 0x17);
+  EXPECT_EQ(mem()[0x8000], program);
+  EXPECT_NE(mem()[0xFFFF], 0x17);
   mmap().writelow(0x0802, 0x18);
   EXPECT_EQ(mem()[0x0002], 0x18);
+}
+
+// Games clear all video memory from $0000 at start: on character ROM that changes nothing,
+// neither the video memory nor the shared tiles; character RAM takes the bytes.
+TEST_F(MemoryMap, PatternWritesReachOnlyCharacterRam) {
+  for (const int chr8k : {1, 0}) {
+    load(0, 2, chr8k);
+    NesCore::PPU& ppu = *nes.ppu;
+    const std::vector<int> vram = ppu.vramMem;
+    const auto tiles = ppu.ptTile;
+    const auto pixels = ppu.ptTile[0]->pix;
+    mmap().write(0x2006, 0x00);
+    mmap().write(0x2006, 0x00);
+    for (int i = 0; i < 32; i++) mmap().write(0x2007, 0xFF);
+    EXPECT_EQ(ppu.ptTile, tiles) << chr8k;
+    if (chr8k > 0) {
+      EXPECT_EQ(ppu.vramMem, vram);
+      EXPECT_EQ(ppu.ptTile[0]->pix, pixels);
+      EXPECT_TRUE(ppu.ptTile[0]->isOriginal);
+    } else {
+      EXPECT_EQ(ppu.vramMem[0x0000], 0xFF);
+      EXPECT_EQ(ppu.vramMem[0x001F], 0xFF);
+      EXPECT_EQ(ppu.ptTile[1]->pix[0], 3);
+    }
+    EXPECT_EQ(ppu.vramAddress, 0x0020);  // the address steps either way
+  }
 }
 
 TEST_F(MemoryMap, MirrorOfTheAddressRegisterReachesThePictureUnit) {
@@ -449,7 +478,8 @@ TEST_P(Programs, ReportPassed) {
 
 INSTANTIATE_TEST_SUITE_P(Asm, Programs,
                          ::testing::Values(ProgramCase{"mapper66_banks", false}, ProgramCase{"mapper2_banks", false},
-                                           ProgramCase{"mapper1_banks", false}, ProgramCase{"joypad", true}),
+                                           ProgramCase{"mapper1_banks", false}, ProgramCase{"joypad", true},
+                                           ProgramCase{"chr_rom_writes", false}),
                          [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
