@@ -38,7 +38,10 @@ std::string tempFile(const std::string& name, const std::string& content) {
 
 TEST(CommandLine, UsageAndLoadErrors) {
   const std::string junk = tempFile("pelinor-junk.nes", "this is no cartridge at all");
-  const std::string mapper9 = tempFile("pelinor-mmc2.nes", std::string("NES\x1a\x01\x01\x90\x00", 8) + std::string(8, '\0'));
+  const std::string mapper9 = tempFile("pelinor-mmc2.nes", std::string("NES\x1a\x01\x01\x90\x00", 8) +
+                                                               std::string(8 + 16384 + 8192, '\0'));
+  const std::string truncated = tempFile("pelinor-short.nes", std::string("NES\x1a\x02\x01\x00\x00", 8) +
+                                                                 std::string(8 + 16384, '\0'));
   struct Case {
     std::string args;
     int code;
@@ -58,6 +61,7 @@ TEST(CommandLine, UsageAndLoadErrors) {
       {"run /nonexistent/a.nes", 1, "cannot read"},
       {"run " + junk, 1, "Not a valid NES ROM."},
       {"run " + mapper9, 1, "This ROM uses a mapper not supported by Pelinor: Nintendo MMC2(9)"},
+      {"run " + truncated, 1, "Not a valid NES ROM. Its header declares 2 program banks of 16 KB and 1 character bank"},
   };
   for (const Case& c : cases) {
     const Outcome o = run(c.args);

@@ -5,6 +5,7 @@
 #include "core/console/MMAP.h"
 #include "core/console/ROM.h"
 #include "core/video/PPU.h"
+#include "core/video/TILE.h"
 #include "game/GameButton.h"
 #include "util/GameSetting.h"
 #include "util/MyLog.h"
@@ -46,22 +47,37 @@ void NES::reset() {
 }
 
 void NES::loadROM(const std::string& aRomId) {
-  std::optional<KIROCore::Bytes> bytes;
   if (_romId != aRomId) {
-    _romId = aRomId;
+    std::optional<KIROCore::Bytes> bytes;
     // An identifier that is not a plain file name could lead the path out of the games folder.
     if (GameCore::GameSetting::IsPlainFileName(aRomId))
       bytes = KIROCore::SaveUtils::LoadFile(GameCore::GameSetting::GetRomPath(aRomId));
+    // The identifier names the game only once its cartridge has loaded, so that a later save
+    // is never labelled with another game's name.
+    if (bytes) {
+      loadROMData(*bytes);
+      _romId = aRomId;
+    }
   }
-  if (bytes) loadROMData(*bytes);
   if (!rom || !mmap) isCrash = true;
 }
 
 void NES::loadROMData(const KIROCore::Bytes& data) {
+  // The new cartridge and its mapper are built aside: a load that fails leaves the console,
+  // the tile numbering included, exactly as it was.
+  const int tileCounter = TILE::ID_COUNTER;
+  auto newRom = std::make_unique<ROM>(this);
+  std::unique_ptr<MMAP> newMapper;
+  try {
+    newRom->load(data);
+    newMapper = newRom->createMapper();
+  } catch (...) {
+    TILE::ID_COUNTER = tileCounter;
+    throw;
+  }
   romData = data;
-  rom = std::make_unique<ROM>(this);
-  rom->load(data);
-  mmap = rom->createMapper();
+  rom = std::move(newRom);
+  mmap = std::move(newMapper);
   reset();
   mmap->loadROM();
   int m;

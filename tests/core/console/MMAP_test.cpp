@@ -418,7 +418,9 @@ std::string loadError(const std::function<void()>& f) {
 
 TEST_P(RefusedCartridges, WithoutProgramBanks) {
   const RefusedCase& c = GetParam();
-  EXPECT_EQ(loadError([&] { nes.loadROMData(cartridge(c.mapper, 0, 1)); }), c.message);
+  // The loader refuses such a cartridge before any mapper sees it.
+  EXPECT_EQ(loadError([&] { nes.loadROMData(cartridge(c.mapper, 0, 1)); }),
+            "Not a valid NES ROM. Its header declares no program banks.");
 }
 
 TEST_P(RefusedCartridges, WhenTheImageIsNotValid) {

@@ -11,6 +11,7 @@
 #include "core/console/MMAP.h"
 #include "core/console/ROM.h"
 #include "core/video/PPU.h"
+#include "core/video/TILE.h"
 #include "game/GameButton.h"
 #include "util/GameSetting.h"
 #include "util/SaveUtils.h"
@@ -157,8 +158,38 @@ TEST_F(GamesFolder, MissingGameKeepsThePreviousCartridge) {
   nes.loadROM("a.nes");
   nes.cpu->mem[0x123] = 0x55;
   nes.loadROM("missing.nes");
-  EXPECT_EQ(nes._romId, std::optional<std::string>("missing.nes"));
+  EXPECT_EQ(nes._romId, std::optional<std::string>("a.nes"));  // still names the game that runs
   EXPECT_EQ(nes.cpu->mem[0x123], 0x55);
+  EXPECT_FALSE(nes.isCrash);
+}
+
+// A cartridge that cannot be loaded (cut short, or with a mapper we lack) leaves the running
+// game exactly as it was, its name and the tile numbering included.
+TEST_F(GamesFolder, AFailedLoadLeavesTheConsoleAsItWas) {
+  put("a.nes", nopCartridge());
+  KIROCore::Bytes shortFile = nopCartridge();
+  shortFile.resize(shortFile.size() - 1);
+  put("short.nes", shortFile);
+  PelinorTest::CartridgeBuilder mmc2;
+  mmc2.mapper = 9;
+  put("mmc2.nes", mmc2.build());
+  NES nes(quietOpts());
+  nes.loadROM("a.nes");
+  for (int i = 0; i < 3; i++) nes.frame(false);
+  const KIROCore::Bytes before = nes.ToBytes();
+  const NesCore::ROM* cartridge = nes.rom.get();
+  const NesCore::MMAP* mapper = nes.mmap.get();
+  const int tiles = NesCore::TILE::ID_COUNTER;
+  for (const char* id : {"short.nes", "mmc2.nes"}) {
+    EXPECT_THROW(nes.loadROM(id), std::runtime_error) << id;
+    EXPECT_EQ(nes._romId, std::optional<std::string>("a.nes")) << id;
+    EXPECT_EQ(nes.rom.get(), cartridge) << id;
+    EXPECT_EQ(nes.mmap.get(), mapper) << id;
+    EXPECT_EQ(NesCore::TILE::ID_COUNTER, tiles) << id;
+    EXPECT_EQ(nes.ToBytes(), before) << id;
+    EXPECT_FALSE(nes.isCrash) << id;
+  }
+  nes.frame(false);
   EXPECT_FALSE(nes.isCrash);
 }
 
