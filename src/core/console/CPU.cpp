@@ -24,13 +24,15 @@ inline int word(int lo, int hi) {
   return static_cast<int>(static_cast<uint32_t>(lo) + (static_cast<uint32_t>(hi) << 8));
 }
 
-// The memory map's read: the address is reduced to 16 bits; internal RAM and plain memory
-// (0x4018 and up) are read here, only the register block goes through the memory map.
+// The memory map's read: the address is reduced to 16 bits; internal RAM and cartridge
+// memory from 0x6000 are read here, the register block and the mapper's own space
+// 0x4018-0x5FFF through the memory map.
 [[gnu::always_inline]] inline int mapRead(const int* m, MMAP* map, int addr) {
   const int a = addr & 0xFFFF;
-  if (a >= 0x4018) return m[a];
+  if (a >= 0x6000) return m[a];
   if (a < 0x2000) return m[a & 0x7FF];
-  return map->regLoad(a);
+  if (a < 0x4018) return map->regLoad(a);
+  return map->load(a);
 }
 
 // The processor's own read: internal RAM by the unreduced address, the rest as the memory map.

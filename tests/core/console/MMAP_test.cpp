@@ -481,7 +481,8 @@ TEST_P(Programs, ReportPassed) {
 INSTANTIATE_TEST_SUITE_P(Asm, Programs,
                          ::testing::Values(ProgramCase{"mapper66_banks", false}, ProgramCase{"mapper2_banks", false},
                                            ProgramCase{"mapper1_banks", false}, ProgramCase{"joypad", true},
-                                           ProgramCase{"chr_rom_writes", false}),
+                                           ProgramCase{"chr_rom_writes", false}, ProgramCase{"mmc3_irq", false},
+                                           ProgramCase{"mmc5_banks", false}),
                          [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
