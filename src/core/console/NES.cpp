@@ -154,6 +154,9 @@ void NES::frame(bool aIsSkip) {
         if (--p.nmiCounter == 0) {
           p.requestEndFrame = false;
           p.startVBlank(false);
+          // The instruction's remaining dots, this one included, fall into the first line
+          // of the next frame (a vertical-blank line, where nothing happens at a dot).
+          p.curX = p.curX + budget < 341 ? p.curX + budget : 340;
           return;
         }
         budget--;

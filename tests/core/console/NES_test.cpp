@@ -121,6 +121,23 @@ TEST(NES, CrashedFrameRunsOnePass) {
   }
 }
 
+// Every processor cycle is three dots, none dropped at the end of a frame: a frame is
+// 262 x 341 dots (29780.67 cycles), and the dots an instruction has left when the frame
+// ends fall into the next one.
+TEST(NES, FramesKeepEveryDot) {
+  NES nes(quietOpts());
+  nes.loadROMData(nopCartridge());
+  nes.frame(false);
+  const auto phase = [&nes] { return 3 * static_cast<long long>(nes.cpu->totalCycles) - nes.ppu->curX; };
+  const long long first = phase();
+  for (int k = 1; k <= 300; k++) {
+    nes.frame(false);
+    ASSERT_EQ(nes.ppu->scanline, 0);
+    ASSERT_EQ(phase() - first, 89342LL * k) << "frame " << k;
+  }
+  EXPECT_NEAR(static_cast<double>(nes.cpu->totalCycles) / 301, 29780.67, 0.2);
+}
+
 TEST(NES, SpriteDmaIsWorkedOffInChunks) {
   NES nes(quietOpts());
   nes.loadROMData(nopCartridge());
