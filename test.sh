@@ -19,10 +19,10 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 if command -v clang++ >/dev/null; then
-  echo "== Fuzzing the cartridge loader and the console for ${fuzz_seconds}s"
+  echo "== Fuzzing the parsers, the console and snapshot loading for ${fuzz_seconds}s each"
   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPELINOR_FUZZ=ON -DPELINOR_TESTS=OFF -DPELINOR_BENCH=OFF >/dev/null
-  cmake --build build-fuzz -j "$jobs" --target fuzz_rom fuzz_snapshot
+  cmake --build build-fuzz -j "$jobs" --target fuzz_load fuzz_rom fuzz_snapshot
   ./tools/fuzz.sh build-fuzz "$fuzz_seconds"
 else
   echo "clang++ not found: fuzzing skipped"

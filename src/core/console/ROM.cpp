@@ -89,6 +89,43 @@ constexpr size_t CHR_BANK_SIZE = 4096;
 
 std::string plural(size_t n, const char* aWord) { return std::to_string(n) + " " + aWord + (n == 1 ? "" : "s"); }
 
+// aCount banks of aSize bytes from aFrom on, as ints.
+PELINOR_NO_COVERAGE void readBanks(const uint8_t* aFrom, int aCount, size_t aSize, std::vector<std::vector<int>>& aTo) {
+  aTo.assign(aCount, std::vector<int>(aSize));
+  for (int j = 0; j < aCount; j++) {
+    const uint8_t* from = aFrom + aSize * j;
+    int* to = aTo[j].data();
+    for (size_t i = 0; i < aSize; i++) to[i] = from[i];
+  }
+}
+
+// The pattern tiles of the character banks, in one block: each tile shares the block's
+// lifetime, so a cartridge takes a few allocations for its tiles instead of one per tile.
+// Identifiers follow bank and tile order from the class-wide counter on.
+PELINOR_NO_COVERAGE void makeTiles(const std::vector<std::vector<int>>& aBanks,
+                                   std::vector<std::vector<std::shared_ptr<TILE>>>& aTiles,
+                                   std::unordered_map<int, std::shared_ptr<TILE>>& aById) {
+  const size_t count = 256 * aBanks.size();
+  aTiles.assign(aBanks.size(), {});
+  aById.reserve(count);
+  if (count == 0) return;
+  const int firstId = TILE::ID_COUNTER;
+  auto block = std::make_shared<std::vector<TILE>>(count);
+  for (size_t i = 0; i < count; i++) (*block)[i].Id = firstId + static_cast<int>(i);
+  TILE::ID_COUNTER = firstId + static_cast<int>(count);
+  for (size_t j = 0; j < aBanks.size(); j++) {
+    const std::vector<int>& bank = aBanks[j];
+    aTiles[j].reserve(256);
+    for (int t = 0; t < 256; t++) {
+      TILE* tile = &(*block)[256 * j + t];
+      for (int r = 0; r < 8; r++) tile->setScanline(r, bank[16 * t + r], bank[16 * t + r + 8], false);
+      std::shared_ptr<TILE> shared(block, tile);
+      aById.emplace(tile->Id, shared);
+      aTiles[j].push_back(std::move(shared));
+    }
+  }
+}
+
 }  // namespace
 
 void ROM::load(const KIROCore::Bytes& data) {
@@ -127,40 +164,10 @@ void ROM::load(const KIROCore::Bytes& data) {
              " bytes with the header), but the file has " + std::to_string(data.size()) + " bytes.");
 
   // The trainer (512 bytes for $7000) is skipped: no supported mapper uses it.
-  rom.assign(romCount, std::vector<int>(PRG_BANK_SIZE));
-  for (int j = 0; j < romCount; j++) {
-    const auto from = data.begin() + static_cast<std::ptrdiff_t>(prgStart + PRG_BANK_SIZE * j);
-    std::copy(from, from + PRG_BANK_SIZE, rom[j].begin());
-  }
-  vrom.assign(vromCount, std::vector<int>(CHR_BANK_SIZE));
-  for (int j = 0; j < vromCount; j++) {
-    const auto from = data.begin() + static_cast<std::ptrdiff_t>(chrStart + CHR_BANK_SIZE * j);
-    std::copy(from, from + CHR_BANK_SIZE, vrom[j].begin());
-  }
+  readBanks(data.data() + prgStart, romCount, PRG_BANK_SIZE, rom);
+  readBanks(data.data() + chrStart, vromCount, CHR_BANK_SIZE, vrom);
 
-  // The tiles live in one block; each shares the block's lifetime, so a cartridge takes two
-  // allocations for its tiles instead of one per tile.
-  const size_t tileCount = 256 * static_cast<size_t>(vromCount);
-  vromTile.assign(vromCount, {});
-  MAP_TILE.reserve(tileCount);
-  if (tileCount > 0) {
-    const int firstId = TILE::ID_COUNTER;
-    auto block = std::make_shared<std::vector<TILE>>(tileCount);
-    // Identifiers in bank and tile order, whatever order the block was built in.
-    for (size_t i = 0; i < tileCount; i++) (*block)[i].Id = firstId + static_cast<int>(i);
-    TILE::ID_COUNTER = firstId + static_cast<int>(tileCount);
-    for (int j = 0; j < vromCount; j++) {
-      vromTile[j].reserve(256);
-      for (int t = 0; t < 256; t++) {
-        TILE* tile = &(*block)[256 * static_cast<size_t>(j) + t];
-        for (int r = 0; r < 8; r++) tile->setScanline(r, vrom[j][16 * t + r], vrom[j][16 * t + r + 8], false);
-        std::shared_ptr<TILE> shared(block, tile);
-        MAP_TILE.emplace(tile->Id, shared);
-        vromTile[j].push_back(std::move(shared));
-      }
-    }
-  }
-
+  makeTiles(vrom, vromTile, MAP_TILE);
   valid = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -19,8 +20,9 @@ KIROCore::Bytes header(uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7, uint8_t b
 
 // A header with the banks it declares (zeros), and a trainer when byte 6 asks for one.
 KIROCore::Bytes image(uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7, uint8_t b12 = 0, uint8_t b8 = 0) {
-  KIROCore::Bytes data = header(b4, b5, b6, b7, b12, b8);
-  data.resize(16 + ((b6 & 4) ? 512 : 0) + 16384 * static_cast<size_t>(b4) + 8192 * static_cast<size_t>(b5), 0);
+  const KIROCore::Bytes h = header(b4, b5, b6, b7, b12, b8);
+  KIROCore::Bytes data(16 + ((b6 & 4) ? 512 : 0) + 16384 * static_cast<size_t>(b4) + 8192 * static_cast<size_t>(b5), 0);
+  std::copy(h.begin(), h.end(), data.begin());
   return data;
 }
 
