@@ -116,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"ppu/sprite_hit_tests/06.right_edge.nes", 900, 16, 48, 48, kPassed},
                       ScreenCase{"ppu/sprite_hit_tests/07.screen_bottom.nes", 900, 16, 48, 48, kPassed},
                       ScreenCase{"ppu/sprite_hit_tests/08.double_height.nes", 900, 16, 48, 48, kPassed},
+                      ScreenCase{"ppu/sprite_hit_tests/10.timing_order.nes", 900, 16, 48, 48, kPassed},
+                      ScreenCase{"ppu/sprite_hit_tests/11.edge_timing.nes", 900, 16, 48, 48, kPassed},
                       ScreenCase{"ppu/blargg_ppu_tests/palette_ram.nes", 900, 16, 40, 24, kDollar01},
                       ScreenCase{"ppu/blargg_ppu_tests/sprite_ram.nes", 900, 16, 40, 24, kDollar01},
                       ScreenCase{"ppu/blargg_ppu_tests/vram_access.nes", 900, 16, 40, 24, kDollar01}),

@@ -210,14 +210,18 @@ void CPU::doResetInterrupt() { REG_PC_NEW = wsub(vectorValue(mapLoad(0xFFFC), ma
   REG_PC = REG_PC_NEW;
   F_INTERRUPT = F_INTERRUPT_NEW;
   F_BRK = F_BRK_NEW;
-  // A normal interrupt request is a level: as long as a source holds it (a mapper, the
-  // frame counter, the sample channel), it stays pending, through a masked stretch and
-  // through an interrupt taken meanwhile, until the source withdraws it.
-  if (irqLineHeld()) {
+  irqRequested = false;
+  pollIrqLine();
+}
+
+// A normal interrupt request is a level: a source (a mapper, the frame counter, the sample
+// channel) holds it until it withdraws it. A request made while the I flag masks it is not
+// kept as such; the line is looked at again whenever the flag opens (CLI, PLP, RTI) and
+// after an interrupt that left it open, so it is taken then if still held.
+void CPU::pollIrqLine() {
+  if (F_INTERRUPT == 0 && !irqRequested && irqLineHeld()) {
     irqRequested = true;
     irqType = IRQ_NORMAL;
-  } else {
-    irqRequested = false;
   }
 }
 
@@ -428,7 +432,10 @@ template <int kOp>
       break;
     case OPDATA::INS_CLC: F_CARRY = 0; break;
     case OPDATA::INS_CLD: F_DECIMAL = 0; break;
-    case OPDATA::INS_CLI: F_INTERRUPT = 0; break;
+    case OPDATA::INS_CLI:
+      F_INTERRUPT = 0;
+      pollIrqLine();
+      break;
     case OPDATA::INS_CLV: F_OVERFLOW = 0; break;
     // CPX and CPY have no indexed modes, so their penalty is always 0.
     case OPDATA::INS_CMP:
@@ -539,6 +546,7 @@ template <int kOp>
       F_OVERFLOW = (v >> 6) & 1;
       F_SIGN = (v >> 7) & 1;
       F_NOTUSED = 1;
+      pollIrqLine();
       break;
     }
     case OPDATA::INS_ROL:
@@ -566,6 +574,7 @@ template <int kOp>
       const int lo = pull();
       const int hi = pull();
       REG_PC = word(lo, hi);
+      pollIrqLine();
       if (REG_PC == 0xFFFF) return 0;
       REG_PC--;
       F_NOTUSED = 1;

@@ -49,6 +49,8 @@ class CPU {
   void doResetInterrupt();
   // Whether a source still holds the normal interrupt line.
   bool irqLineHeld() const;
+  // Requests the normal interrupt when its line is held and the I flag lets it through.
+  void pollIrqLine();
 
   // The status byte as the processor builds it (bit 4 from F_BRK).
   int getStatus() const;

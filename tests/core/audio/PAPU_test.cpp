@@ -177,7 +177,7 @@ TEST_F(PAPUTest, FourStepSequenceTiming) {
   }
 }
 
-TEST_F(PAPUTest, FrameInterruptRepeatsUntilStatusRead) {
+TEST_F(PAPUTest, FrameInterruptHoldsTheLineUntilStatusRead) {
   papu->writeReg(0x4017, 0x00);
   int cycles = 0;
   while (!papu->frameIrqActive && cycles < 40000) {
@@ -187,14 +187,15 @@ TEST_F(PAPUTest, FrameInterruptRepeatsUntilStatusRead) {
   ASSERT_TRUE(papu->frameIrqActive);
   EXPECT_EQ(papu->derivedFrameCounter, 3);
   EXPECT_EQ(cycles, (14915 * 4 + 1) / 2);
+  EXPECT_TRUE(nes->cpu->irqRequested);  // requested when the flag was set
+  EXPECT_EQ(nes->cpu->irqType, NesCore::CPU::IRQ_NORMAL);
   for (int i = 0; i < 3; i++) {
-    nes->cpu->irqRequested = false;
     papu->clockFrameCounter(2);
-    EXPECT_TRUE(nes->cpu->irqRequested) << i;
-    EXPECT_EQ(nes->cpu->irqType, NesCore::CPU::IRQ_NORMAL);
+    EXPECT_TRUE(nes->cpu->irqLineHeld()) << i;  // and held until acknowledged
   }
   EXPECT_EQ(papu->readReg(0x4015) & 0x40, 0x40);
   EXPECT_FALSE(papu->frameIrqActive);
+  EXPECT_FALSE(nes->cpu->irqLineHeld());
   EXPECT_EQ(papu->readReg(0x4015) & 0x40, 0);
   nes->cpu->irqRequested = false;
   papu->clockFrameCounter(2);

@@ -730,39 +730,46 @@ TEST_F(CpuTest, NmiSetsTheInterruptFlag) {
 }
 
 // A normal request is a level: while a source holds it (here the sound unit's frame
-// interrupt), it waits through a masked stretch and an interrupt taken meanwhile, and it
-// goes away when the source withdraws it.
+// interrupt), it waits through a masked stretch and an interrupt taken meanwhile, is taken
+// once the I flag opens, again after the handler's RTI while still held, and never once the
+// source has withdrawn it.
 TEST_F(CpuTest, HeldNormalRequestWaitsWhileMasked) {
   setVector(0xFFFE, 0x9000);
   setVector(0xFFFA, 0x9100);
-  cpu->mem[0x9000] = 0xEA;
+  cpu->mem[0x9000] = 0x40;  // RTI
   cpu->mem[0x9100] = 0x40;  // RTI
-  program({0xEA, 0xEA, 0x58, 0xEA});  // NOP; NOP; CLI; NOP
+  program({0xEA, 0xEA, 0x58, 0xEA, 0x78, 0x58, 0xEA});  // NOP; NOP; CLI; NOP; SEI; CLI; NOP
   cpu->F_INTERRUPT = 1;
   cpu->mem[0x2000] = 0x80;
   nes.papu->frameIrqEnabled = true;
   nes.papu->frameIrqActive = true;
   cpu->requestIrq(CPU::IRQ_NORMAL);
-  cpu->emulate();
-  EXPECT_TRUE(cpu->irqRequested);
+  cpu->emulate();  // masked: the NOP runs
   EXPECT_EQ(pc(), 0x8011);
   // A vertical-blank interrupt in between does not lose it.
   cpu->requestIrq(CPU::IRQ_NMI);
-  cpu->emulate();  // the NMI, then RTI
+  cpu->emulate();  // the NMI, then its RTI
   EXPECT_EQ(pc(), 0x8011);
-  EXPECT_TRUE(cpu->irqRequested);
-  EXPECT_EQ(cpu->irqType, CPU::IRQ_NORMAL);
+  EXPECT_EQ(cpu->F_INTERRUPT, 1);
   cpu->emulate();  // NOP
   cpu->emulate();  // CLI
   EXPECT_EQ(pc(), 0x8013);
-  cpu->emulate();  // the interrupt, then the NOP at its vector
-  EXPECT_EQ(pc(), 0x9001);
-  EXPECT_EQ(cpu->F_INTERRUPT, 1);
-  // Still held (not acknowledged): pending again, masked by the handler's I flag.
+  EXPECT_EQ(cpu->emulate(), 6);  // the interrupt, then the RTI at its vector
+  EXPECT_EQ(pc(), 0x8013);
+  EXPECT_EQ(cpu->mem[0x1FE], 0x13);  // it was taken: the return address was pushed
+  // Still held (the handler did not acknowledge it): the RTI lets it through again. This
+  // time the handler reads $4015, which acknowledges it, before its RTI.
   EXPECT_TRUE(cpu->irqRequested);
-  (void)nes.papu->readReg(0x4015);  // acknowledges the frame interrupt
-  cpu->mem[0x9001] = 0xEA;
-  cpu->emulate();
+  for (int a = 0x9000, i = 0; i < 4; i++) cpu->mem[a + i] = std::vector<int>{0xAD, 0x15, 0x40, 0x40}[i];
+  cpu->emulate();  // the interrupt and LDA $4015
+  cpu->emulate();  // RTI
+  EXPECT_FALSE(cpu->irqRequested);
+  cpu->emulate();  // the NOP runs
+  EXPECT_EQ(pc(), 0x8014);
+  cpu->emulate();  // SEI
+  cpu->emulate();  // CLI
+  cpu->emulate();  // NOP
+  EXPECT_EQ(pc(), 0x8017);
   EXPECT_FALSE(cpu->irqRequested);
 }
 
