@@ -310,7 +310,9 @@ TEST_F(CpuTest, OnlyTheTwelveHaltingOpcodesStopTheConsole) {
     const int cycles = cpu->emulate();
     const bool halts = std::find(halting.begin(), halting.end(), op) != halting.end();
     EXPECT_EQ(nes.isCrash, halts) << "opcode " << op;
-    if (!halts) EXPECT_GE(cycles, 2) << "opcode " << op;
+    if (!halts) {
+      EXPECT_GE(cycles, 2) << "opcode " << op;
+    }
   }
   KIROCore::MyLog::SetLogFunc(nullptr);
   nes.isCrash = false;
