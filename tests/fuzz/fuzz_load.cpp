@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the parsers only, without running anything: the cartridge image,
-// the snapshot container (compressed and as it is) and every snapshot record of the console's
-// components and mappers. The console the records are read into is built once; what it holds
-// afterwards does not matter, only that no input makes a parser crash or run long.
+// the snapshot container (compressed and as it is) and one of the snapshot records of the
+// console's components and mappers, chosen by the input's last byte. The console the
+// records are read into is built once; what it holds afterwards does not matter, only that
+// no input makes a parser crash or run long.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -78,18 +79,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   guarded([&] { readContainer(bytes); });
   // Every record reader catches its own errors and reports false.
   NesCore::NES& n = g->nes;
-  n.cpu->FromBytes(bytes);
-  n.papu->FromBytes(bytes);
-  n.papu->square1.FromBytes(bytes);
-  n.papu->triangle.FromBytes(bytes);
-  n.papu->noise.FromBytes(bytes);
-  n.papu->dmc.FromBytes(bytes);
-  n.ppu->FromBytes(bytes);
-  n.ppu->nameTable[0].FromBytes(bytes);
-  n.ppu->palTable.FromBytes(bytes);
-  g->tile.FromBytes(bytes);
-  g->mmc1.FromBytes(bytes);
-  g->mmc3.FromBytes(bytes);
-  g->mmc5.FromBytes(bytes);
+  switch (size == 0 ? 0 : data[size - 1] % 13) {
+    case 0: n.cpu->FromBytes(bytes); break;
+    case 1: n.papu->FromBytes(bytes); break;
+    case 2: n.papu->square1.FromBytes(bytes); break;
+    case 3: n.papu->triangle.FromBytes(bytes); break;
+    case 4: n.papu->noise.FromBytes(bytes); break;
+    case 5: n.papu->dmc.FromBytes(bytes); break;
+    case 6: n.ppu->FromBytes(bytes); break;
+    case 7: n.ppu->nameTable[0].FromBytes(bytes); break;
+    case 8: n.ppu->palTable.FromBytes(bytes); break;
+    case 9: g->tile.FromBytes(bytes); break;
+    case 10: g->mmc1.FromBytes(bytes); break;
+    case 11: g->mmc3.FromBytes(bytes); break;
+    default: g->mmc5.FromBytes(bytes); break;
+  }
   return 0;
 }
