@@ -30,13 +30,13 @@ run() {  # name, corpus folder, extra options...
 }
 run fuzz_snapshot snapshot
 # The parsers' seeds are small: each cartridge cut to one program and one character bank
-# (its own header bytes 6-15 kept), the header-only file and the snapshot seed; inputs stay
-# below the size of such a cartridge with a trainer, so that many thousand run a second.
+# (its own header bytes 6-15 kept) and the header-only file; inputs stay below the size of
+# such a cartridge with a trainer, so that many thousand run a second. (Whole snapshots are
+# fuzz_snapshot's.)
 for rom in "$work"/rom/*.nes; do
   { printf 'NES\032\001\001'; dd if="$rom" bs=1 skip=6 count=10 2>/dev/null
     dd if="$rom" bs=16 skip=1 count=1536 2>/dev/null; } > "$work/load/$(basename "$rom")"
 done
-cp "$work"/snapshot/* "$work/load/" 2>/dev/null || true
 run fuzz_load load -max_len=25104
 run fuzz_rom rom -max_len=131088
 run fuzz_kirorom kirorom -max_len=65536

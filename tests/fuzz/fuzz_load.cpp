@@ -73,8 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)rom.getMirroringType();
     (void)rom.mapperSupported();
   });
+  // Containers that inflate to more than 64 KB are left to fuzz_snapshot, which feeds whole
+  // snapshots: inflating them would hold this target to a few hundred inputs a second.
   guarded([&] {
-    if (const auto raw = KIROCore::CompressUtils::Decompress(bytes, 8u << 20)) readContainer(*raw);
+    if (const auto raw = KIROCore::CompressUtils::Decompress(bytes, 1u << 16)) readContainer(*raw);
   });
   guarded([&] { readContainer(bytes); });
   // Every record reader catches its own errors and reports false.
