@@ -38,13 +38,14 @@ cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== The real window under Xvfb"
-rm -f build/screens/window-startup.png
+rm -rf build/window-data build/screens/window-list.png build/screens/window-settings.png
 mkdir -p build/screens
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ./build/pelinor play --data-dir build/window-data --script tests/stage/window.txt
-test -s build/screens/window-startup.png
+  ./build/pelinor play --data-dir build/window-data --script tests/screens/window.txt
+test -s build/screens/window-list.png
+test -s build/screens/window-settings.png
 rm -rf build/window-data
-echo "Window screenshot: build/screens/window-startup.png"
+echo "Window screenshots: build/screens/window-list.png, build/screens/window-settings.png"
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELINOR_SANITIZE=ON -DPELINOR_BENCH=OFF
@@ -61,10 +62,10 @@ timeout 300 build-tsan/tests/test_console --gtest_filter='TwoConsoles.*:NES.*:De
 unset TSAN_OPTIONS
 
 if command -v clang++ >/dev/null; then
-  echo "== Fuzzing the cartridge loader and the console for ${fuzz_seconds}s"
+  echo "== Fuzzing the parsers, the console, snapshot loading and the ROM image reader for ${fuzz_seconds}s each"
   configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPELINOR_FUZZ=ON -DPELINOR_TESTS=OFF -DPELINOR_BENCH=OFF
-  cmake --build build-fuzz -j "$jobs" --target fuzz_rom fuzz_snapshot fuzz_kirorom
+  cmake --build build-fuzz -j "$jobs" --target fuzz_load fuzz_rom fuzz_snapshot fuzz_kirorom
   ./tools/fuzz.sh build-fuzz "$fuzz_seconds"
 else
   echo "clang++ not found: fuzzing skipped"

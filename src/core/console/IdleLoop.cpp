@@ -326,6 +326,7 @@ int IdleLoop::skip(NES& aNes) {
   if (p.f_spVisibility == 1 && p.scanline - 21 == p.spr0HitY && p.spr0HitX >= p.curX && p.spr0HitX < end)
     p.setStatusFlag(PPU::STATUS_SPRITE0HIT, true);
   p.curX = end;
+  c.totalCycles += static_cast<unsigned>(before + _cycles[static_cast<size_t>(last)]);
   _step = last + 1 == _length ? 0 : last + 1;
   Restore(c, _before[static_cast<size_t>(_step)]);
   _statusSeen = c.mem[0x2002];
