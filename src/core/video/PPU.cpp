@@ -67,6 +67,7 @@ void PPU::reset() {
   buffer.assign(SCREEN_PIXELS, 0);
   bgbuffer.assign(SCREEN_PIXELS, 0);
   pixrendered.assign(SCREEN_PIXELS, 0);
+  lineMarked.fill(1);
   scantile.fill(nullptr);
   sprX.fill(0);
   sprY.fill(0);
@@ -529,6 +530,7 @@ void PPU::startFrame() {
   startFrameLine.fill(bg);
   std::fill_n(buffer.data(), SCREEN_PIXELS, bg);
   std::fill_n(pixrendered.data(), SCREEN_PIXELS, uint16_t{65});
+  lineMarked.fill(0);
 }
 
 namespace {
@@ -543,25 +545,50 @@ namespace {
 constexpr int LINE_TILES = 32;
 constexpr int LINE_PIXELS = LINE_TILES * 8;
 
-// Puts one tile row (8 pixels 0-3) into the line at tile position i, with the colours of
-// its palette (entries 1-3 used).
-inline void stageTileRow(uint32_t* line, int i, const uint8_t* row, const Pixels4* colours) {
-  const Pixels4 c1 = colours[1], c2 = colours[2], c3 = colours[3];
-  Pixels4 a, b;
-  loadRow(row, a, b);
-  store4(line + i * 8, (c1 & (a == 1)) | (c2 & (a == 2)) | (c3 & (a == 3)));
-  store4(line + i * 8 + 4, (c1 & (b == 1)) | (c2 & (b == 2)) | (c3 & (b == 3)));
+// A tile row's 8 pixels (0-3, one byte each) as two 8-bit indices of 4 pixels, 2 bits each,
+// pixel 0 lowest: the bytes are folded together by shifts.
+inline void rowIndices(const uint8_t* row, unsigned& lo, unsigned& hi) {
+  uint64_t y = 0;
+  for (int x = 0; x < 8; x++) y |= static_cast<uint64_t>(row[x]) << (8 * x);
+  const uint64_t y1 = (y | (y >> 6)) & 0x000F000F000F000Full;
+  const uint64_t y2 = (y1 | (y1 >> 12)) & 0x000000FF000000FFull;
+  lo = static_cast<unsigned>(y2 & 0xFF);
+  hi = static_cast<unsigned>((y2 >> 32) & 0xFF);
 }
 
-// The same straight into the background buffer at dst, marking the opaque pixels in the
-// priority record at pri.
-inline void drawTileRow(uint32_t* dst, uint16_t* pri, const uint8_t* row, const Pixels4* colours) {
+// For each index of 4 pixels, the marks of its opaque ones (0x100) in four 16-bit lanes.
+constexpr std::array<uint64_t, 256> ROW_MARKS = [] {
+  std::array<uint64_t, 256> t{};
+  for (int i = 0; i < 256; i++)
+    for (int k = 0; k < 4; k++)
+      if ((i >> (2 * k)) & 3) t[static_cast<size_t>(i)] |= uint64_t{0x100} << (16 * k);
+  return t;
+}();
+
+// Puts one tile row into dst, 8 colours of its palette's table of 4-pixel colour rows;
+// with pri, marks its opaque pixels in the priority record there.
+inline void drawTileRow(uint32_t* dst, uint16_t* pri, const uint8_t* row, const uint32_t* table) {
+  unsigned lo, hi;
+  rowIndices(row, lo, hi);
+  store4(dst, load4(table + lo * 4));
+  store4(dst + 4, load4(table + hi * 4));
+  if (pri) {
+    const uint64_t marks[2] = {ROW_MARKS[lo], ROW_MARKS[hi]};
+    Marks8 m;
+    std::memcpy(&m, marks, sizeof m);
+    store8(pri, load8(pri) | m);
+  }
+}
+
+// The same for a palette offset that is no multiple of 4 (only a snapshot can bring one),
+// from the 16 colours, each in all four lanes, by selects.
+inline void drawTileRowAt(uint32_t* dst, uint16_t* pri, const uint8_t* row, const Pixels4* colours) {
   const Pixels4 c1 = colours[1], c2 = colours[2], c3 = colours[3];
   const Marks8 w = loadRowWords(row);
   const Pixels4 a = widenLow(w), b = widenHigh(w);
   store4(dst, (c1 & (a == 1)) | (c2 & (a == 2)) | (c3 & (a == 3)));
   store4(dst + 4, (c1 & (b == 1)) | (c2 & (b == 2)) | (c3 & (b == 3)));
-  store8(pri, load8(pri) | ((w != 0) & 0x100));
+  if (pri) store8(pri, load8(pri) | ((w != 0) & 0x100));
 }
 
 // Pixels fh to fh + 255 of the line go to the 256 pixels of the background line and of the
@@ -591,6 +618,17 @@ const NAMETABLE& tilesOf(const std::vector<NAMETABLE>& aTables, int aIndex) {
 
 }  // namespace
 
+void PPU::buildRowColours() {
+  for (int p = 0; p < 4; p++)
+    for (int i = 0; i < 256; i++)
+      for (int k = 0; k < 4; k++) {
+        const int v = (i >> (2 * k)) & 3;
+        rowColours[static_cast<size_t>((p * 256 + i) * 4 + k)] = v == 0 ? 0 : pixelValue(imgPalette[static_cast<size_t>(p * 4 + v)]);
+      }
+  rowColoursFor = imgPalette;
+  rowColoursValid = true;
+}
+
 int PPU::physicalNameTable(int v, int h) const {
   if (v < 0 || v > 1 || h < 0 || h > 1) fail("Invalid name table select: ", v * 2 + h);
   const int nt = ntable1[v * 2 + h];
@@ -611,64 +649,93 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
     if (regFH < 0 || regFH > 7) fail("Invalid fine horizontal scroll: ", regFH);
     if (cntHT < 0 || cntHT > 31) fail("Invalid coarse horizontal scroll: ", cntHT);
     if (cntVT < 0 || cntVT > 31) fail("Invalid coarse vertical scroll: ", cntVT);
-    // The counters live in locals: the pixel stores could otherwise alias them.
-    int ht = cntHT, h = cntH, nt = curNt;
     const int vt = cntVT, v = cntV, rowOffset = cntFV * 8;
-    const bool cached = validTileData;
     const size_t lineStart = static_cast<size_t>(scan) * 256;
     uint16_t* pri = pixrendered.data() + lineStart;
-    // The 16 background colours, each in all four lanes.
-    Pixels4 colours[16];
-    for (int k = 0; k < 16; k++) colours[k] = splat4(pixelValue(imgPalette[k]));
-    uint32_t line[LINE_PIXELS + 8];
-    if (!isBgbuffer) std::memset(line + LINE_PIXELS, 0, 8 * sizeof(uint32_t));
-    const NAMETABLE* table = cached ? nullptr : &tilesOf(nameTable, nt);
-    // A line of the background buffer takes its tiles straight, at their places shifted by
-    // the fine scroll (only marked pixels of it are read, so what the last fh pixels, past
-    // the tiles, hold does not matter); the first line goes through the staging line, as
-    // it also goes into the picture.
-    const int fh = regFH;
-    uint32_t* const background = bgbuffer.data() + lineStart;
-    for (int i = 0; i < LINE_TILES; i++) {
-      const TILE* t;
-      int a;
-      if (cached) {
-        t = scantile[i].get();
-        a = attrib[i];
+    // The background colours: per palette, a table of the colours of any 4 pixels.
+    if (!rowColoursValid || rowColoursFor != imgPalette) buildRowColours();
+
+    // The 32 tile rows of the line and their palette offsets: from the cached row, or
+    // fetched from the name tables into it (32 tiles from cntHT on cross into the next
+    // table once).
+    const uint8_t* rows[LINE_TILES];
+    int offsets[LINE_TILES];
+    const int ht0 = cntHT, h1 = cntH ^ 1;
+    if (validTileData) {
+      for (int i = 0; i < LINE_TILES; i++) {
+        const TILE* t = scantile[i].get();
         if (!t) fail("Missing cached tile: ", i);
-      } else {
+        checkPaletteOffset(attrib[i]);
+        rows[i] = t->pix.data() + rowOffset;
+        offsets[i] = attrib[i];
+      }
+    } else {
+      const NAMETABLE* table = &tilesOf(nameTable, curNt);
+      for (int i = 0, ht = ht0; i < LINE_TILES; i++, ht++) {
+        if (ht == 32) {
+          ht = 0;
+          table = &tilesOf(nameTable, physicalNameTable(v, h1));
+        }
         const size_t cell = static_cast<size_t>(ht + vt * 32);
         const int index = baseTile + table->tile[cell];
-        t = &patternTile(ptTile, index);
+        const TILE* t = &patternTile(ptTile, index);
         if (scantile[i].get() != t) scantile[i] = ptTile[static_cast<size_t>(index)];
-        a = table->attrib[cell];
+        const int a = table->attrib[cell];
+        checkPaletteOffset(a);
         attrib[i] = a;
-      }
-      checkPaletteOffset(a);
-      const uint8_t* row = t->pix.data() + rowOffset;
-      const int at = i * 8 - fh;
-      if (!isBgbuffer) {
-        stageTileRow(line, i, row, colours + a);
-      } else if (at >= 0) {
-        drawTileRow(background + at, pri + at, row, colours + a);
-      } else {
-        // The first tile, partly left of the line.
-        uint32_t part[8];
-        uint16_t marks[8] = {};
-        drawTileRow(part, marks, row, colours + a);
-        for (int x = fh; x < 8; x++) {
-          background[x - fh] = part[x];
-          pri[x - fh] |= marks[x];
-        }
-      }
-      if (++ht == 32) {
-        ht = 0;
-        h ^= 1;
-        nt = physicalNameTable(v, h);
-        if (!cached) table = &tilesOf(nameTable, nt);
+        rows[i] = t->pix.data() + rowOffset;
+        offsets[i] = a;
       }
     }
-    if (!isBgbuffer) drawBgLine(line, fh, background, buffer.data() + lineStart, pri);
+    // One tile row to dst (and its marks to pri, when given).
+    const auto draw = [this](uint32_t* dst, uint16_t* marks, const uint8_t* row, int offset) {
+      if ((offset & 3) == 0) {
+        drawTileRow(dst, marks, row, rowColours.data() + static_cast<size_t>(offset >> 2) * 256 * 4);
+      } else {
+        Pixels4 colours[16];
+        for (int k = 0; k < 16; k++) colours[k] = splat4(pixelValue(imgPalette[k]));
+        drawTileRowAt(dst, marks, row, colours + offset);
+      }
+    };
+
+    const int fh = regFH;
+    uint32_t* const background = bgbuffer.data() + lineStart;
+    if (isBgbuffer) {
+      // A line of the background buffer takes its tile rows straight, at their places
+      // shifted by the fine scroll; a transparent row leaves the buffer and the marks as they
+      // are (only marked pixels of the buffer are ever read, so what the last fh pixels, past
+      // the tiles, hold does not matter either).
+      uint64_t any = 0;
+      for (int i = 0; i < LINE_TILES; i++) {
+        uint64_t bits;
+        std::memcpy(&bits, rows[i], sizeof bits);
+        any |= bits;
+        if (bits == 0) continue;
+        const int at = i * 8 - fh;
+        if (at >= 0) {
+          draw(background + at, pri + at, rows[i], offsets[i]);
+        } else {
+          // The first tile, partly left of the line.
+          uint32_t part[8];
+          uint16_t marks[8] = {};
+          draw(part, marks, rows[i], offsets[i]);
+          for (int x = fh; x < 8; x++) {
+            background[x - fh] = part[x];
+            pri[x - fh] |= marks[x];
+          }
+        }
+      }
+      if (any != 0) lineMarked[static_cast<size_t>(scan)] = 1;
+    } else {
+      // The first line also goes into the picture, through the staging line.
+      uint32_t line[LINE_PIXELS + 8];
+      std::memset(line + LINE_PIXELS, 0, 8 * sizeof(uint32_t));
+      for (int i = 0; i < LINE_TILES; i++) draw(line + i * 8, nullptr, rows[i], offsets[i]);
+      drawBgLine(line, fh, background, buffer.data() + lineStart, pri);
+      lineMarked[static_cast<size_t>(scan)] = 1;
+    }
+    // After 32 tiles the counters stand where they started, in the other table.
+    const int ht = ht0, h = h1, nt = physicalNameTable(v, h1);
     cntHT = ht;
     cntH = h;
     curNt = nt;
@@ -700,12 +767,15 @@ void PPU::renderFramePartially(int startScan, int scanCount) {
     const uint32_t* src = bgbuffer.data();
     uint32_t* dst = buffer.data();
     // Opaque background pixels (record 0x100 or more) take the background value; the
-    // range is whole lines, so 8 pixels at a time.
-    for (long long i = si; i < ei; i += 8) {
-      const Marks8 opaque = (load8(pri + i) & static_cast<int16_t>(0xFF00)) != 0;
-      const Pixels4 m0 = widenMaskLow(opaque), m1 = widenMaskHigh(opaque);
-      store4(dst + i, (load4(src + i) & m0) | (load4(dst + i) & ~m0));
-      store4(dst + i + 4, (load4(src + i + 4) & m1) | (load4(dst + i + 4) & ~m1));
+    // range is whole lines, so 8 pixels at a time. Lines without a mark keep what they have.
+    for (long long l = si; l < ei; l += 256) {
+      if (!lineMarked[static_cast<size_t>(l >> 8)]) continue;
+      for (long long i = l; i < l + 256; i += 8) {
+        const Marks8 opaque = (load8(pri + i) & static_cast<int16_t>(0xFF00)) != 0;
+        const Pixels4 m0 = widenMaskLow(opaque), m1 = widenMaskHigh(opaque);
+        store4(dst + i, (load4(src + i) & m0) | (load4(dst + i) & ~m0));
+        store4(dst + i + 4, (load4(src + i + 4) & m1) | (load4(dst + i + 4) & ~m1));
+      }
     }
   }
   if (f_spVisibility == 1) renderSpritesPartially(startScan, scanCount, 0);
