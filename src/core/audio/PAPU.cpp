@@ -214,20 +214,25 @@ int PAPU::clockRun(const int* aPattern, int aLength, int aFirst, int aCount) {
       // the quiet limit. Taken to the end of the pattern, in whole passes, then one by one.
       const int most = aCount - done;
       int m = 0, used = 0, j = k;
-      const auto one = [&] {
-        if (m == most || used + aPattern[j] > room) return false;
-        used += aPattern[j];
-        m++;
-        if (++j == aLength) j = 0;
-        return true;
-      };
-      while (j != 0 && one()) {
-      }
-      if (j == 0) {
-        const int passes = std::min(Recip::divide(room - used, pass), Recip::divide(most - m, aLength));
-        m += passes * aLength;
-        used += passes * pass;
-        while (one()) {
+      if (aLength == 1) {
+        m = std::min(most, Recip::divide(room, pass));
+        used = m * pass;
+      } else {
+        const auto one = [&] {
+          if (m == most || used + aPattern[j] > room) return false;
+          used += aPattern[j];
+          m++;
+          if (++j == aLength) j = 0;
+          return true;
+        };
+        while (j != 0 && one()) {
+        }
+        if (j == 0) {
+          const int passes = std::min(Recip::divide(room - used, pass), Recip::divide(most - m, aLength));
+          m += passes * aLength;
+          used += passes * pass;
+          while (one()) {
+          }
         }
       }
       // The call after them goes with them when it makes the next output pair within the
