@@ -515,6 +515,19 @@ bool PPU::isPixelWhite(int x, int y) {
 // ---------------------------------------------------------------------------
 // Rendering
 
+namespace {
+// The picture filled with the backdrop and the priority record with 65 (no sprite, no
+// background), 8 pixels at a time; on x86 also compiled for AVX2 (see composeLine).
+PELINOR_VECTOR_CLONES void fillPicture(uint32_t* aPicture, uint16_t* aRecord, uint32_t aBackdrop) {
+  const Pixels8 backdrop = Pixels8{} + static_cast<int32_t>(aBackdrop);
+  const Marks8 none = Marks8{} + static_cast<int16_t>(65);
+  for (int i = 0; i < SCREEN_PIXELS; i += 8) {
+    std::memcpy(aPicture + i, &backdrop, sizeof backdrop);
+    store8(aRecord + i, none);
+  }
+}
+}  // namespace
+
 void PPU::startFrame() {
   uint32_t bg;
   if (f_dispType == 0) {
@@ -528,8 +541,7 @@ void PPU::startFrame() {
     }
   }
   startFrameLine.fill(bg);
-  std::fill_n(buffer.data(), SCREEN_PIXELS, bg);
-  std::fill_n(pixrendered.data(), SCREEN_PIXELS, uint16_t{65});
+  fillPicture(buffer.data(), pixrendered.data(), bg);
   lineMarked.fill(0);
 }
 
@@ -594,6 +606,20 @@ inline void drawBgLine(const uint32_t* line, int fh, uint32_t* background, uint3
     store4(picture + x, v0 | (load4(picture + x) & clear0));
     store4(picture + x + 4, v1 | (load4(picture + x + 4) & clear1));
     store8(pri + x, load8(pri + x) | (~narrow(clear0, clear1) & 0x100));
+  }
+}
+
+// One picture line of 256 pixels: where the priority record marks an opaque background
+// pixel, the background buffer's pixel. On x86 also compiled for AVX2, taken when the
+// processor has it (8 pixels per instruction instead of 4; the same results).
+PELINOR_VECTOR_CLONES void composeLine(uint32_t* dst, const uint32_t* src, const uint16_t* pri) {
+  for (int i = 0; i < 256; i += 8) {
+    const Pixels8 opaque = __builtin_convertvector((load8(pri + i) & static_cast<int16_t>(0xFF00)) != 0, Pixels8);
+    Pixels8 b, p;
+    std::memcpy(&b, src + i, sizeof b);
+    std::memcpy(&p, dst + i, sizeof p);
+    p = (b & opaque) | (p & ~opaque);
+    std::memcpy(dst + i, &p, sizeof p);
   }
 }
 
@@ -754,19 +780,11 @@ void PPU::renderFramePartially(int startScan, int scanCount) {
     const long long si = static_cast<long long>(startScan) * 256;
     const long long ei = std::min(static_cast<long long>(startScan) * 256 + static_cast<long long>(scanCount) * 256,
                                   static_cast<long long>(SCREEN_PIXELS));
-    const uint16_t* pri = pixrendered.data();
-    const uint32_t* src = bgbuffer.data();
-    uint32_t* dst = buffer.data();
-    // Opaque background pixels (record 0x100 or more) take the background value; the
-    // range is whole lines, so 8 pixels at a time. Lines without a mark keep what they have.
+    // Opaque background pixels (record 0x100 or more) take the background value, whole
+    // lines at a time. Lines without a mark keep what they have.
     for (long long l = si; l < ei; l += 256) {
       if (!lineMarked[static_cast<size_t>(l >> 8)]) continue;
-      for (long long i = l; i < l + 256; i += 8) {
-        const Marks8 opaque = (load8(pri + i) & static_cast<int16_t>(0xFF00)) != 0;
-        const Pixels4 m0 = widenMaskLow(opaque), m1 = widenMaskHigh(opaque);
-        store4(dst + i, (load4(src + i) & m0) | (load4(dst + i) & ~m0));
-        store4(dst + i + 4, (load4(src + i + 4) & m1) | (load4(dst + i + 4) & ~m1));
-      }
+      composeLine(buffer.data() + l, bgbuffer.data() + l, pixrendered.data() + l);
     }
   }
   if (f_spVisibility == 1) renderSpritesPartially(startScan, scanCount, 0);

@@ -58,6 +58,19 @@ inline void loadRow(const uint8_t* row, Pixels4& lo, Pixels4& hi) {
   hi = widenHigh(w);
 }
 
+// Eight 32-bit pixels at a time, for loops that a second compilation for AVX2 runs with one
+// instruction where SSE2 needs two. (No function takes or returns one: without AVX the
+// calling convention for 32-byte vectors differs.)
+using Pixels8 = int32_t __attribute__((vector_size(32)));
+
+// Hot pixel loops compiled twice on x86-64 Linux with GCC: for the baseline and for AVX2,
+// the one for the processor chosen when the program loads.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__)
+#define PELINOR_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define PELINOR_VECTOR_CLONES
+#endif
+
 // The same value in every lane.
 inline Pixels4 splat4(uint32_t v) { return Pixels4{} + static_cast<int32_t>(v); }
 
