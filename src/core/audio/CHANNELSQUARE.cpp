@@ -151,13 +151,14 @@ int CHANNELSQUARE::stepTimersWithSteps(const ClockRun& aRun, int aTotal) {
     }
     sum += n * level;
   };
-  // The pattern's calls, then the last one of its own.
-  const ClockRun body(aRun.pattern, aRun.length, aRun.first, aRun.count);
+  // The first call of its own, the pattern's calls, then the last one of its own.
+  if (aRun.hasHead) call(aRun.head);
+  const ClockRun body = aRun.body();
   if (!audible && level == 0 && timer <= 0 && body.count > 0 && period <= body.least()) {
     // A silent channel whose period is no longer than any call steps on each call once its
     // timer has run out, and the timer only sinks, to the lag limit.
     const long long t = static_cast<long long>(timer) + static_cast<long long>(body.count) * period -
-                        (aTotal - (aRun.hasLast ? aRun.last : 0));
+                        (aTotal - (aRun.hasLast ? aRun.last : 0) - (aRun.hasHead ? aRun.head : 0));
     timer = t < -MAX_LAG ? -MAX_LAG : static_cast<int>(t);
     step = (step + body.count) & 7;
   } else if (body.equalCalls()) {

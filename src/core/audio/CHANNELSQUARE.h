@@ -55,11 +55,18 @@ class CHANNELSQUARE {
       return aTotal * sampleValue;
     }
     // A channel without a period (never written, silent) whose timer has run out steps on
-    // every call and only sinks, to the lag limit, over calls of 2 cycles or more.
-    if (progTimerMax == 0 && sampleValue == 0 && progTimerCount <= 0 && aRun.length == 1 && aRun.pattern[0] >= 2) {
+    // every call and only sinks, to the lag limit, over calls of 2 cycles or more (the last
+    // call may be shorter).
+    if (progTimerMax == 0 && sampleValue == 0 && progTimerCount <= 0 && aRun.length == 1 && aRun.pattern[0] >= 2 &&
+        (!aRun.hasHead || aRun.head >= 2)) {
+      int timer = progTimerCount, steps = aRun.count;
+      if (aRun.hasHead) {
+        timer += 2 - aRun.head;
+        if (timer < -MAX_LAG) timer = -MAX_LAG;
+        steps++;
+      }
       const int body = aRun.count * (aRun.pattern[0] - 2);
-      int timer = progTimerCount - body < -MAX_LAG ? -MAX_LAG : progTimerCount - body;
-      int steps = aRun.count;
+      timer = timer - body < -MAX_LAG ? -MAX_LAG : timer - body;
       if (aRun.hasLast) {
         timer += 2 - aRun.last;
         if (timer < -MAX_LAG) timer = -MAX_LAG;

@@ -3,17 +3,27 @@
 
 namespace NesCore {
 
-// A run of the sound unit's clock calls: count calls whose cycles are the entries of a
-// pattern in turn, from entry first on and round again, then, when there is one, a last call
-// of its own (the queued calls: the pattern is the queue, taken once; a wait loop: the cycles
-// of its instructions, taken many times, and the call that makes the next output pair with
-// the cycles it keeps).
+// A run of the sound unit's clock calls: when there is one, a first call of its own, then
+// count calls whose cycles are the entries of a pattern in turn, from entry first on and
+// round again, then, when there is one, a last call of its own (the queued calls: the pattern
+// is the queue, taken once; a wait loop: the cycles of its instructions, taken many times,
+// after the call that brings the cycles held back at the last output pair, and before the
+// call that makes the next one with the cycles it keeps).
 class ClockRun {
  public:
   ClockRun(const int* aPattern, int aLength, int aFirst, int aCount)
       : pattern(aPattern), length(aLength), first(aFirst), count(aCount) {}
   ClockRun(const int* aPattern, int aLength, int aFirst, int aCount, int aLast)
       : pattern(aPattern), length(aLength), first(aFirst), count(aCount), last(aLast), hasLast(true) {}
+  // The same run with a first call of aHead cycles (none when negative).
+  ClockRun withHead(int aHead) const {
+    ClockRun r = *this;
+    r.head = aHead;
+    r.hasHead = aHead >= 0;
+    return r;
+  }
+  // The pattern's calls alone.
+  ClockRun body() const { return ClockRun(pattern, length, first, count); }
 
   // Of aLeft equal calls of aCycles each, how many in a row leave a timer at aTimer, counted
   // down by them, above 0.
@@ -23,14 +33,15 @@ class ClockRun {
     return q < aLeft ? q : aLeft;
   }
   // Whether the run is of equal calls (one pattern entry, more than one call of it), with
-  // the last call, if any, apart.
+  // the first and last calls, if any, apart.
   bool equalCalls() const { return length == 1 && count > 1 && pattern[0] > 0; }
 
   // The number of calls.
-  int calls() const { return count + (hasLast ? 1 : 0); }
+  int calls() const { return (hasHead ? 1 : 0) + count + (hasLast ? 1 : 0); }
   // Calls f(cycles) for each call, in order.
   template <class F>
   void forEach(F f) const {
+    if (hasHead) f(head);
     if (length == 1) {
       const int n = pattern[0];
       for (int i = 0; i < count; i++) f(n);
@@ -48,7 +59,7 @@ class ClockRun {
   }
   // The cycles of all calls.
   int total() const {
-    int sum = hasLast ? last : 0;
+    int sum = (hasLast ? last : 0) + (hasHead ? head : 0);
     if (length == 1) return sum + count * pattern[0];
     if (count > 2 * length) {
       // Whole passes, then the rest.
@@ -58,7 +69,7 @@ class ClockRun {
       ClockRun(pattern, length, first, count % length).forEach([&sum](int n) { sum += n; });
       return sum;
     }
-    ClockRun(pattern, length, first, count).forEach([&sum](int n) { sum += n; });
+    body().forEach([&sum](int n) { sum += n; });
     return sum;
   }
   // The fewest cycles of a call of the pattern (there is one at least).
@@ -74,6 +85,8 @@ class ClockRun {
   int count;
   int last = 0;
   bool hasLast = false;
+  int head = 0;
+  bool hasHead = false;
 };
 
 }  // namespace NesCore

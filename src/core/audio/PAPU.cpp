@@ -209,17 +209,23 @@ int PAPU::clockRun(const int* aPattern, int aLength, int aFirst, int aCount) {
   int done = 0, k = aFirst;
   while (done < aCount) {
     const int room = quietLimit - queuedCycles;
-    if (quietLimit >= 0 && extraCycles == 0 && pass > 0 && room >= 0) {
+    // The cycles held back at the last output pair go with the next call, which then is
+    // the run's first call of its own, when it only counts too.
+    const int head = extraCycles > 0 ? aPattern[k] + extraCycles : -1;
+    if (quietLimit >= 0 && pass > 0 && room >= 0 && head <= room) {
       // The calls that only count, as clockQueued would queue them: their cycles fit within
       // the quiet limit. Taken to the end of the pattern, in whole passes, then one by one.
-      const int most = aCount - done;
-      int m = 0, used = 0, j = k;
+      const int heads = head >= 0 ? 1 : 0;
+      const int most = aCount - done - heads;
+      const int start = heads > 0 ? (k + 1 == aLength ? 0 : k + 1) : k;
+      const int free = room - (heads > 0 ? head : 0);
+      int m = 0, used = 0, j = start;
       if (aLength == 1) {
-        m = std::min(most, Recip::divide(room, pass));
+        m = std::min(most, Recip::divide(free, pass));
         used = m * pass;
       } else {
         const auto one = [&] {
-          if (m == most || used + aPattern[j] > room) return false;
+          if (m == most || used + aPattern[j] > free) return false;
           used += aPattern[j];
           m++;
           if (++j == aLength) j = 0;
@@ -228,13 +234,14 @@ int PAPU::clockRun(const int* aPattern, int aLength, int aFirst, int aCount) {
         while (j != 0 && one()) {
         }
         if (j == 0) {
-          const int passes = std::min(Recip::divide(room - used, pass), Recip::divide(most - m, aLength));
+          const int passes = std::min(Recip::divide(free - used, pass), Recip::divide(most - m, aLength));
           m += passes * aLength;
           used += passes * pass;
           while (one()) {
           }
         }
       }
+      if (heads > 0) used += head;
       // The call after them goes with them when it makes the next output pair within the
       // other limit, keeping back the cycles beyond the pair, as clockAfterQueue takes it.
       bool pair = false;
@@ -248,22 +255,23 @@ int PAPU::clockRun(const int* aPattern, int aLength, int aFirst, int aCount) {
           pair = queuedCycles + used + kept <= otherLimit;
         }
       }
-      if (m > 0 || pair) {
-        const int start = k;
-        done += m;
+      if (heads + m > 0 || pair) {
+        done += heads + m;
         k = j;
+        extraCycles = 0;
         // The calls go on from the held-back run when nothing was queued after it.
-        bool joins = queued == 0 && pendingCount > 0 && pendingLength == aLength &&
+        bool joins = heads == 0 && queued == 0 && pendingCount > 0 && pendingLength == aLength &&
                      (pendingFirst + pendingCount) % aLength == start;
         for (int e = 0; joins && e < aLength; e++) joins = pendingPattern[static_cast<size_t>(e)] == aPattern[e];
         if (pair) {
           if (joins) {
-            const int count = pendingCount;
+            const int count = pendingCount, first = pendingHead;
             pendingCount = 0;
-            applyRun(ClockRun(pendingPattern.data(), aLength, pendingFirst, count + m, kept));
+            pendingHead = -1;
+            applyRun(ClockRun(pendingPattern.data(), aLength, pendingFirst, count + m, kept).withHead(first));
           } else {
-            if (queued > 0 || pendingCount > 0) applyQueuedCalls();
-            applyRun(ClockRun(aPattern, aLength, start, m, kept));
+            if (queued > 0 || pendingCount > 0 || pendingHead >= 0) applyQueuedCalls();
+            applyRun(ClockRun(aPattern, aLength, start, m, kept).withHead(head));
           }
           extraCycles = held;
           sample();
@@ -276,7 +284,7 @@ int PAPU::clockRun(const int* aPattern, int aLength, int aFirst, int aCount) {
           queuedCycles += used;
         } else {
           // Whatever was held back goes first; the limits then count from after it.
-          if (queued > 0 || pendingCount > 0) {
+          if (queued > 0 || pendingCount > 0 || pendingHead >= 0) {
             applyQueuedCalls();
             quietLimit -= queuedCycles;
             otherLimit -= queuedCycles;
@@ -287,9 +295,10 @@ int PAPU::clockRun(const int* aPattern, int aLength, int aFirst, int aCount) {
             pendingLength = aLength;
             pendingFirst = start;
             pendingCount = m;
+            pendingHead = head;
             queuedCycles = used;
           } else {
-            applyRun(ClockRun(aPattern, aLength, start, m));
+            applyRun(ClockRun(aPattern, aLength, start, m).withHead(head));
             quietLimit -= used;
             otherLimit -= used;
           }
@@ -325,7 +334,7 @@ void PAPU::clockAfterQueue(int nCycles) {
       }
     }
   }
-  if (queued > 0 || pendingCount > 0) applyQueuedCalls();
+  if (queued > 0 || pendingCount > 0 || pendingHead >= 0) applyQueuedCalls();
   step(nCycles);
   openQueue();
 }
@@ -355,10 +364,12 @@ void PAPU::openQueue() {
 }
 
 void PAPU::applyQueuedCalls() {
-  if (pendingCount > 0) {
+  if (pendingCount > 0 || pendingHead >= 0) {
     const int count = pendingCount;
     pendingCount = 0;
-    applyRun(ClockRun(pendingPattern.data(), pendingLength, pendingFirst, count));
+    const int head = pendingHead;
+    pendingHead = -1;
+    applyRun(ClockRun(pendingPattern.data(), pendingLength, pendingFirst, count).withHead(head));
   }
   const int count = queued;
   queued = 0;
@@ -380,17 +391,8 @@ void PAPU::applyRun(const ClockRun& aRun) {
       level = rampLevel(timer, step, value);
       sum += cycles * level;
     };
-    if (aRun.equalCalls() && triangle.progTimerMax > 0) {
-      const int n = aRun.pattern[0];
-      if (triangle.progTimerCount - n * aRun.count > 0) {
-        // No step of the triangle within the calls: its timer alone moves the ramp.
-        sum += n * rampRun(triangle.progTimerCount, triangle.triangleCounter, triangle.sampleValue, n, aRun.count,
-                           level);
-        triangle.progTimerCount -= n * aRun.count;
-      } else {
-        sum += n * triangleCalls(n, aRun.count, level);
-      }
-      if (aRun.hasLast) triangle.stepTimers(ClockRun(&aRun.last, 1, 0, 1), averaged);
+    if (aRun.length == 1 && aRun.pattern[0] > 0 && triangle.progTimerMax > 0) {
+      sum = triangleRun(aRun, level);
     } else if (triangle.progTimerMax > 0 && triangle.progTimerCount - total > 0) {
       // No step within the run.
       int timer = triangle.progTimerCount;
@@ -412,6 +414,7 @@ void PAPU::applyRun(const ClockRun& aRun) {
         triangle.progTimerCount -= total;
       } else if (aRun.equalCalls()) {
         const int n = aRun.pattern[0];
+        if (aRun.hasHead) triangle.stepTimer(aRun.head);
         for (int left = aRun.count; left > 0;) {
           const int quiet = ClockRun::callsAbove(triangle.progTimerCount, n, left);
           if (quiet > 0) {
@@ -471,31 +474,51 @@ int PAPU::rampRun(int aTimer, int aStep, int aLevel, int aCycles, int aCount, in
   return aStep >= 16 ? aCount * (16 + aLevel) - values : values + aCount * aLevel;
 }
 
-// As the triangle's stepTimers with the averaging after each call, for equal calls (the
-// period is positive): its timer, step and level call by call in locals.
-int PAPU::triangleCalls(int aCycles, int aCount, int& aLast) {
+// As the triangle's stepTimers with the averaging after each call, for a run of equal calls
+// (with its first and last calls of their own; the period is positive): timer, step and
+// level in locals, a stretch without a step at once (rampRun).
+int PAPU::triangleRun(const ClockRun& aRun, int& aLevel) {
   CHANNELTRIANGLE& t = triangle;
   const int d = t.progTimerMax + 1;
   const bool running = t.linearCounter > 0 && t.lengthCounter > 0;
   const bool audible = running && t.isEnabled;
-  int timer = t.progTimerCount, step = t.triangleCounter, value = t.sampleValue, level = aLast, levels = 0;
-  for (int i = 0; i < aCount; i++) {
-    timer -= aCycles;
-    if (timer <= 0) {
-      do {
-        timer += d;
-        if (running) step = (step + 1) & 0x1F;
-      } while (timer <= 0);
-      if (audible) value = step >= 0x10 ? (step & 0xF) << 4 : ((step & 0xF) ^ 0xF) << 4;
-    }
+  int timer = t.progTimerCount, step = t.triangleCounter, value = t.sampleValue, level = aLevel, sum = 0;
+  const auto stepped = [&] {
+    do {
+      timer += d;
+      if (running) step = (step + 1) & 0x1F;
+    } while (timer <= 0);
+    if (audible) value = step >= 0x10 ? (step & 0xF) << 4 : ((step & 0xF) ^ 0xF) << 4;
+  };
+  const auto call = [&](int n) {
+    timer -= n;
+    if (timer <= 0) stepped();
     level = rampLevel(timer, step, value);
-    levels += level;
+    sum += n * level;
+  };
+  if (aRun.hasHead) call(aRun.head);
+  const int n = aRun.pattern[0], count = aRun.count;
+  if (timer - n * count > 0) {
+    if (count > 0) {
+      sum += n * rampRun(timer, step, value, n, count, level);
+      timer -= n * count;
+    }
+  } else {
+    int levels = 0;
+    for (int i = 0; i < count; i++) {
+      timer -= n;
+      if (timer <= 0) stepped();
+      level = rampLevel(timer, step, value);
+      levels += level;
+    }
+    sum += n * levels;
   }
+  if (aRun.hasLast) call(aRun.last);
   t.progTimerCount = timer;
   t.triangleCounter = step;
   t.sampleValue = value;
-  aLast = level;
-  return levels;
+  aLevel = level;
+  return sum;
 }
 
 void PAPU::frameCounterTick() {

@@ -60,7 +60,7 @@ class PAPU {
   // Applies the queued calls and queues nothing more until the next call starts the
   // queue anew; done before anything else reads or changes the unit.
   void closeQueue() {
-    if (queued > 0 || pendingCount > 0) applyQueuedCalls();
+    if (queued > 0 || pendingCount > 0 || pendingHead >= 0) applyQueuedCalls();
     quietLimit = otherLimit = -1;
   }
   void frameCounterTick();
@@ -181,9 +181,9 @@ class PAPU {
   // The triangle's levels over aCount calls of aCycles each in which its timer (aTimer,
   // counted down) does not run out: their sum, and the last one in aLast.
   int rampRun(int aTimer, int aStep, int aLevel, int aCycles, int aCount, int& aLast) const;
-  // The same over aCount calls of aCycles each in which the timer may run out, the triangle
-  // stepping as it does: their levels' sum, and the last one in aLast.
-  int triangleCalls(int aCycles, int aCount, int& aLast);
+  // The triangle over a run of one pattern entry, stepping as it does: the sum of cycles x
+  // level, and the last level in aLevel.
+  int triangleRun(const ClockRun& aRun, int& aLevel);
 
   // Adds cycles x the channels' levels to the sums averaged at the next output pair.
   void accumulate(int cycles) {
@@ -206,14 +206,16 @@ class PAPU {
   std::array<int, QUEUE_SIZE> queue{};
   int queued = 0;
   int queuedCycles = 0;
-  // Calls of a run held back like the queued ones, and before them: pendingCount calls of a
-  // pattern of up to MAX_PENDING entries from entry pendingFirst on. A run that ends short
-  // of an output pair waits here for the run that goes on with it.
+  // Calls of a run held back like the queued ones, and before them: a first call of
+  // pendingHead cycles (none when negative), then pendingCount calls of a pattern of up to
+  // MAX_PENDING entries from entry pendingFirst on. A run that ends short of an output pair
+  // waits here for the run that goes on with it.
   static constexpr int MAX_PENDING = 4;
   std::array<int, MAX_PENDING> pendingPattern{};
   int pendingLength = 0;
   int pendingFirst = 0;
   int pendingCount = 0;
+  int pendingHead = -1;
   int quietLimit = -1;
   int otherLimit = -1;
 };
