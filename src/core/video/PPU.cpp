@@ -724,22 +724,39 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
       // shifted by the fine scroll; a transparent row leaves the buffer and the marks as they
       // are (only marked pixels of the buffer are ever read, so what the last fh pixels, past
       // the tiles, hold does not matter either).
-      unsigned any = 0;
+      unsigned any = 0, odd = 0;
       for (int i = 0; i < LINE_TILES; i++) {
         any |= packedRows[i];
-        if (packedRows[i] == 0) continue;
-        const int at = i * 8 - fh;
-        if (at >= 0) {
-          draw(background + at, pri + at, i);
-        } else {
-          // The first tile, partly left of the line.
+        odd |= static_cast<unsigned>(offsets[i]) & 3;
+      }
+      int i0 = 0;
+      if (fh > 0) {
+        // The first tile, partly left of the line.
+        i0 = 1;
+        if (packedRows[0] != 0) {
           uint32_t part[8];
           uint16_t marks[8] = {};
-          draw(part, marks, i);
+          draw(part, marks, 0);
           for (int x = fh; x < 8; x++) {
             background[x - fh] = part[x];
             pri[x - fh] |= marks[x];
           }
+        }
+      }
+      if (odd == 0) {
+        // The usual case, every palette offset a multiple of 4: the rows straight from the
+        // tables.
+        const uint32_t* const tables = rowColours.data();
+        for (int i = i0; i < LINE_TILES; i++) {
+          if (packedRows[i] == 0) continue;
+          const int at = i * 8 - fh;
+          drawTileRow(background + at, pri + at, packedRows[i], tables + static_cast<size_t>(offsets[i]) * 256);
+        }
+      } else {
+        for (int i = i0; i < LINE_TILES; i++) {
+          if (packedRows[i] == 0) continue;
+          const int at = i * 8 - fh;
+          draw(background + at, pri + at, i);
         }
       }
       if (any != 0) lineMarked[static_cast<size_t>(scan)] = 1;
