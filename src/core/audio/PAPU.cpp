@@ -503,6 +503,26 @@ int PAPU::triangleRun(const ClockRun& aRun, int& aLevel) {
       sum += n * rampRun(timer, step, value, n, count, level);
       timer -= n * count;
     }
+  } else if (triReciprocal != 0 && timer < (1 << 19) && d < (1 << 19)) {
+    // Call by call; the ramp value as rampValue finds it, from the product 16 timer x
+    // reciprocal, which falls by 16 n x reciprocal from call to call and is found anew
+    // after each step of the triangle (16 timer stays below 2^24).
+    const uint64_t fall = static_cast<uint64_t>(16 * n) * triReciprocal;
+    uint64_t product = static_cast<uint64_t>(16 * (timer > 0 ? timer : 0)) * triReciprocal;
+    int levels = 0;
+    for (int i = 0; i < count; i++) {
+      timer -= n;
+      product -= fall;
+      if (timer <= 0) {
+        stepped();
+        product = static_cast<uint64_t>(16 * timer) * triReciprocal;
+      }
+      int v = static_cast<int>(product >> Recip::SHIFT);
+      if (v > 16) v = 16;
+      level = (step >= 16 ? 16 - v : v) + value;
+      levels += level;
+    }
+    sum += n * levels;
   } else {
     int levels = 0;
     for (int i = 0; i < count; i++) {
