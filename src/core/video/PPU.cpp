@@ -69,6 +69,7 @@ void PPU::reset() {
   pixrendered.assign(SCREEN_PIXELS, 0);
   lineMarked.fill(1);
   scantile.fill(nullptr);
+  cachedRowsValid = false;
   sprX.fill(0);
   sprY.fill(0);
   sprTile.fill(0);
@@ -632,6 +633,18 @@ const NAMETABLE& tilesOf(const std::vector<NAMETABLE>& aTables, int aIndex) {
 
 }  // namespace
 
+void PPU::cacheTileRows() {
+  for (size_t r = 0; r < 8; r++) cachedRowUsed[r] = 0;
+  for (size_t i = 0; i < scantile.size(); i++) {
+    const TILE& t = *scantile[i];
+    for (size_t r = 0; r < 8; r++) {
+      cachedRows[r][i] = t.packed[r];
+      cachedRowUsed[r] |= t.packed[r] != 0 ? 1 : 0;
+    }
+  }
+  cachedRowsValid = true;
+}
+
 void PPU::buildRowColours() {
   for (int p = 0; p < 4; p++)
     for (int i = 0; i < 256; i++)
@@ -666,27 +679,14 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
     const int vt = cntVT, v = cntV, rowOffset = cntFV * 8;
     const size_t lineStart = static_cast<size_t>(scan) * 256;
     uint16_t* pri = pixrendered.data() + lineStart;
-    // The background colours: per palette, a table of the colours of any 4 pixels.
-    if (!rowColoursValid || rowColoursFor != imgPalette) buildRowColours();
 
-    // The 32 tile rows of the line and their palette offsets: from the cached row, or
-    // fetched from the name tables into it (32 tiles from cntHT on cross into the next
-    // table once).
-    const uint8_t* rows[LINE_TILES];
-    unsigned packedRows[LINE_TILES];
-    int offsets[LINE_TILES];
+    // The 32 tiles of the line and their palette offsets: the cached row, or fetched from
+    // the name tables into it (32 tiles from cntHT on cross into the next table once). The
+    // cached row keeps its tiles' packed rows for all 8 fine rows, and whether each fine row
+    // has an opaque pixel; a tile changes only after triggerRendering, which ends the cache.
     const size_t rowIndex = static_cast<size_t>(cntFV);
     const int ht0 = cntHT, h1 = cntH ^ 1;
-    if (validTileData) {
-      for (int i = 0; i < LINE_TILES; i++) {
-        const TILE* t = scantile[i].get();
-        if (!t) fail("Missing cached tile: ", i);
-        checkPaletteOffset(attrib[i]);
-        rows[i] = t->pix.data() + rowOffset;
-        packedRows[i] = t->packed[rowIndex];
-        offsets[i] = attrib[i];
-      }
-    } else {
+    if (!validTileData) {
       const NAMETABLE* table = &tilesOf(nameTable, curNt);
       for (int i = 0, ht = ht0; i < LINE_TILES; i++, ht++) {
         if (ht == 32) {
@@ -700,11 +700,21 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
         const int a = table->attrib[cell];
         checkPaletteOffset(a);
         attrib[i] = a;
-        rows[i] = t->pix.data() + rowOffset;
-        packedRows[i] = t->packed[rowIndex];
-        offsets[i] = a;
       }
+      cacheTileRows();
+    } else if (!cachedRowsValid) {
+      for (int i = 0; i < LINE_TILES; i++) {
+        if (!scantile[i]) fail("Missing cached tile: ", i);
+        checkPaletteOffset(attrib[i]);
+      }
+      cacheTileRows();
     }
+    const std::array<uint16_t, LINE_TILES>& packedRows = cachedRows[rowIndex];
+    // The background colours: per palette, a table of the colours of any 4 pixels.
+    if ((cachedRowUsed[rowIndex] != 0 || !isBgbuffer) && (!rowColoursValid || rowColoursFor != imgPalette))
+      buildRowColours();
+    const std::array<int, 32>& offsets = attrib;
+    const auto rowOf = [&](int i) { return scantile[static_cast<size_t>(i)]->pix.data() + rowOffset; };
     // One tile row to dst (and its marks to pri, when given).
     const auto draw = [&](uint32_t* dst, uint16_t* marks, int i) {
       const int offset = offsets[i];
@@ -713,7 +723,7 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
       } else {
         Pixels4 colours[16];
         for (int k = 0; k < 16; k++) colours[k] = splat4(pixelValue(imgPalette[k]));
-        drawTileRowAt(dst, marks, rows[i], colours + offset);
+        drawTileRowAt(dst, marks, rowOf(i), colours + offset);
       }
     };
 
@@ -724,13 +734,12 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
       // shifted by the fine scroll; a transparent row leaves the buffer and the marks as they
       // are (only marked pixels of the buffer are ever read, so what the last fh pixels, past
       // the tiles, hold does not matter either).
-      unsigned any = 0, odd = 0;
-      for (int i = 0; i < LINE_TILES; i++) {
-        any |= packedRows[i];
-        odd |= static_cast<unsigned>(offsets[i]) & 3;
-      }
-      int i0 = 0;
-      if (fh > 0) {
+      const bool any = cachedRowUsed[rowIndex] != 0;
+      unsigned odd = 0;
+      if (any)
+        for (int i = 0; i < LINE_TILES; i++) odd |= static_cast<unsigned>(offsets[i]) & 3;
+      int i0 = any ? 0 : LINE_TILES;
+      if (any && fh > 0) {
         // The first tile, partly left of the line.
         i0 = 1;
         if (packedRows[0] != 0) {
@@ -759,7 +768,7 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
           draw(background + at, pri + at, i);
         }
       }
-      if (any != 0) lineMarked[static_cast<size_t>(scan)] = 1;
+      if (any) lineMarked[static_cast<size_t>(scan)] = 1;
     } else {
       // The first line also goes into the picture, through the staging line.
       uint32_t line[LINE_PIXELS + 8];

@@ -67,6 +67,8 @@ class PPU {
   bool checkSprite0(int scan);
   // The tables of 4-pixel colour rows for the current imgPalette.
   void buildRowColours();
+  // cachedRows and cachedRowUsed from the cached row's tiles.
+  void cacheTileRows();
   void endFrame();
   bool isPixelWhite(int x, int y);
   // Physical name table of logical table (v, h); throws when either is out of range.
@@ -120,6 +122,12 @@ class PPU {
   // Tiles of the cached tile row; held shared so that a bank switch or a reset
   // cannot free a tile the cache still refers to.
   std::array<std::shared_ptr<TILE>, 32> scantile{};
+  // The cached row's packed tile rows for each fine row, whether each fine row has an opaque
+  // pixel, and whether they were taken from the row as it is (not after a snapshot or a
+  // reset). Not part of the snapshot.
+  std::array<std::array<uint16_t, 32>, 8> cachedRows{};
+  std::array<uint8_t, 8> cachedRowUsed{};
+  bool cachedRowsValid = false;
   int scanline = 0;
   int lastRenderedScanline = -1;
   int curX = 0;

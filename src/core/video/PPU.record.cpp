@@ -81,6 +81,7 @@ void PPU::Serialize(KIROCore::Archive& a) {
   a.Field(clipToTvSize);
   if (a.IsReading()) {
     lineMarked.fill(1);
+    cachedRowsValid = false;
     if (!nes->rom) throw std::runtime_error("PPU: no cartridge to link the pattern tiles to");
     correctSaveTile(scantile, *nes->rom);
     correctSaveTile(ptTile, *nes->rom);

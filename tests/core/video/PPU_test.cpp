@@ -371,6 +371,24 @@ TEST_F(Picture, FineHorizontalScrollSkipsLeftPixelsAndLeavesTheRightEdge) {
   for (int x : {5, 6, 100, 252}) EXPECT_EQ(at(x, 100), colourOf(0x16)) << x;
 }
 
+// The lines of one tile row draw from the tiles fetched for its first line; a pattern write
+// partway through the row shows from the next line on, and a blank fine row of a tile
+// leaves the backdrop.
+TEST_F(Picture, PatternWriteWithinATileRowShowsFromTheNextLine) {
+  fillNameTable(0x2000, 1);
+  poke(0x0010 + 5, {0x00});  // tile 1's fine row 5 transparent
+  scroll(0, 0);
+  reg(0x2001, 0x0A);
+  ppu.startFrame();
+  for (int i = 0; i < 20 + 20; i++) ppu.endScanline();  // picture lines 0-19 drawn
+  solidTile(1, 2);                                       // in the middle of tile row 2
+  for (int i = 40; i < 262; i++) ppu.endScanline();
+  ppu.startVBlank(false);
+  EXPECT_EQ(at(100, 19), colourOf(0x16));
+  EXPECT_EQ(at(100, 13), colourOf(0x21));  // row 5 of tile row 1
+  for (int y : {20, 21, 23, 24, 100}) EXPECT_EQ(at(100, y), colourOf(0x2A)) << y;
+}
+
 TEST_F(Picture, FirstPictureLineKeepsItsBackground) {
   fillNameTable(0x2000, 2);
   scroll(0, 0);
