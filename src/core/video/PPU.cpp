@@ -634,14 +634,15 @@ const NAMETABLE& tilesOf(const std::vector<NAMETABLE>& aTables, int aIndex) {
 }  // namespace
 
 void PPU::cacheTileRows() {
-  for (size_t r = 0; r < 8; r++) cachedRowUsed[r] = 0;
+  std::array<unsigned, 8> any{};
   for (size_t i = 0; i < scantile.size(); i++) {
     const TILE& t = *scantile[i];
     for (size_t r = 0; r < 8; r++) {
       cachedRows[r][i] = t.packed[r];
-      cachedRowUsed[r] |= t.packed[r] != 0 ? 1 : 0;
+      any[r] |= t.packed[r];
     }
   }
+  for (size_t r = 0; r < 8; r++) cachedRowUsed[r] = any[r] != 0 ? 1 : 0;
   cachedRowsValid = true;
 }
 
