@@ -507,20 +507,36 @@ int PAPU::triangleRun(const ClockRun& aRun, int& aLevel) {
     // Call by call; the ramp value as rampValue finds it, from the product 16 timer x
     // reciprocal, which falls by 16 n x reciprocal from call to call and is found anew
     // after each step of the triangle (16 timer stays below 2^24).
+    // The calls between two steps go as a stretch without branches: their values' sum,
+    // then their levels' (the step, and with it the direction of the ramp, holds).
     const uint64_t fall = static_cast<uint64_t>(16 * n) * triReciprocal;
     uint64_t product = static_cast<uint64_t>(16 * (timer > 0 ? timer : 0)) * triReciprocal;
     int levels = 0;
-    for (int i = 0; i < count; i++) {
-      timer -= n;
-      product -= fall;
-      if (timer <= 0) {
-        stepped();
-        product = static_cast<uint64_t>(16 * timer) * triReciprocal;
+    for (int left = count; left > 0;) {
+      const int quiet = ClockRun::callsAbove(timer, n, left);
+      if (quiet > 0) {
+        int values = 0, v = 0;
+        for (int i = 0; i < quiet; i++) {
+          product -= fall;
+          v = static_cast<int>(product >> Recip::SHIFT);
+          v = v > 16 ? 16 : v;
+          values += v;
+        }
+        timer -= quiet * n;
+        levels += step >= 16 ? quiet * (16 + value) - values : values + quiet * value;
+        level = (step >= 16 ? 16 - v : v) + value;
+        left -= quiet;
+        continue;
       }
+      // A call that reaches a step.
+      timer -= n;
+      if (timer <= 0) stepped();
+      product = static_cast<uint64_t>(16 * timer) * triReciprocal;
       int v = static_cast<int>(product >> Recip::SHIFT);
       if (v > 16) v = 16;
       level = (step >= 16 ? 16 - v : v) + value;
       levels += level;
+      left--;
     }
     sum += n * levels;
   } else {
