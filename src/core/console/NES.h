@@ -41,6 +41,8 @@ class NES : public GameCore::IKIROGame {
 
   KIROCore::Bytes ToBytes() override;
   bool FromBytes(const KIROCore::Bytes& aData) override;
+  std::string gameId() const override { return _romId.value_or(""); }
+  std::string snapshotGameId(const KIROCore::Bytes& aSnapshot) const override;
 
   // The 8 KB at $6000-$7FFF of a cartridge with the battery bit.
   static constexpr int BATTERY_RAM_START = 0x6000;
