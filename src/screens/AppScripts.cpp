@@ -1,6 +1,8 @@
 #include "screens/AppScripts.h"
 
+#include "screens/AudioManagerScript.h"
 #include "screens/FirstSceneScript.h"
+#include "screens/GameScreenScript.h"
 #include "screens/GameSettingScript.h"
 #include "screens/GuideScreenScript.h"
 #include "screens/ListGamePlaceholderScript.h"
@@ -19,6 +21,8 @@ void AppScripts::Register(Stage::ScriptRegistry& aRegistry) {
   aRegistry.Register<GameSettingScript>("GameSettingScript");
   aRegistry.Register<GuideScreenScript>("GuideScreenScript");
   aRegistry.Register<ListGamePlaceholderScript>("ListGamePlaceholderScript");
+  aRegistry.Register<GameScreenScript>("GameScreenScript");
+  aRegistry.Register<AudioManagerScript>("AudioManagerScript");
 }
 
 }  // namespace VessaCore
