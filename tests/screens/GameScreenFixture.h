@@ -24,7 +24,6 @@ class GameScreenFixture : public ScreensFixture {
  protected:
   void SetUp() override {
     ScreensFixture::SetUp();
-    VessaCore::AppScripts::Register(registry);
     data = dir / "data";
     roms = data / "roms";
     std::filesystem::create_directories(roms);
@@ -115,7 +114,7 @@ class GameScreenFixture : public ScreensFixture {
     return false;
   }
   void Collect() {
-    if (auto* t = VessaCore::ToastUtils::Script(); t && !t->Message().empty()) {
+    if (auto* t = VessaCore::ToastUtils::GetScript(); t && !t->Message().empty()) {
       if (t->Message() != lastToast) toasts.push_back(t->Message());
       lastToast = t->Message();
     }
