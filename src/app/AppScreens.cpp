@@ -4,6 +4,7 @@
 #include "stage/Engine.h"
 #include "stage/ScriptRegistry.h"
 #include "ui/KIROGame.h"
+#include "ui/MainSceneOption.h"
 
 namespace Pelinor {
 
@@ -12,6 +13,12 @@ void AppScreens::Register(Stage::ScriptRegistry& aRegistry) {
 }
 
 std::string AppScreens::StartupScene() { return "FirstScene"; }
+
+void AppScreens::OpenGame(const std::string& aGameName) {
+  auto& game = VessaCore::KIROGame::Instance();
+  game.Preload();
+  game.GoTo(std::make_shared<VessaCore::MainSceneOption>(aGameName), true);
+}
 
 void AppScreens::SetPreference(const std::string& aKey, int aValue) {
   // The three app preferences go through their holder, so the screens see the change.

@@ -1,5 +1,6 @@
 #include "screens/AppScripts.h"
 
+#include "controls/ControlScripts.h"
 #include "screens/AudioManagerScript.h"
 #include "screens/FirstSceneScript.h"
 #include "screens/GameScreenScript.h"
@@ -16,6 +17,8 @@ void AppScripts::Register(Stage::ScriptRegistry& aRegistry) {
   // Shared templates.
   aRegistry.Register<DialogScript>("DialogScript");
   aRegistry.Register<ToastScript>("ToastScript");
+  // Keypads.
+  Controls::ControlScripts::Register(aRegistry);
   // Screens.
   aRegistry.Register<FirstSceneScript>("FirstSceneScript");
   aRegistry.Register<GameSettingScript>("GameSettingScript");

@@ -87,6 +87,7 @@ class ButtonTableTest : public GameScreenTest {
 TEST_F(ButtonTableTest, TurboButtonsAlternateAtEachTickAndEndUp) {
   OpenRed();
   GameScreenScript& s = *Screen();
+  s.Pause();  // while frames run, a release waits for the next frame (below)
   enum Ev { Press, Tick, Release };
   struct Row {
     Ev ev;
@@ -145,6 +146,24 @@ TEST_F(ButtonTableTest, TurboButtonsAlternateAtEachTickAndEndUp) {
     s.OnReleased(button);
     EXPECT_EQ(pad(code), NesCore::CONTROLLER::RELEASED) << button;
   }
+}
+
+// A key tapped between two joypad reads still reaches the game: its release waits until a
+// frame that started after the press has ended.
+TEST_F(ButtonTableTest, ATapShorterThanAFrameIsReadByTheGame) {
+  OpenRed();
+  GameScreenScript& s = *Screen();
+  s.OnPressed(GameCore::Start);
+  s.OnReleased(GameCore::Start);
+  EXPECT_EQ(pad(NesCore::CONTROLLER::BUTTON_START), NesCore::CONTROLLER::PRESSED);
+  ASSERT_TRUE(RunFrames(2));
+  EXPECT_EQ(pad(NesCore::CONTROLLER::BUTTON_START), NesCore::CONTROLLER::RELEASED);
+  // Pressed again before the held-back release: it stays pressed.
+  s.OnPressed(GameCore::Start);
+  s.OnReleased(GameCore::Start);
+  s.OnPressed(GameCore::Start);
+  ASSERT_TRUE(RunFrames(2));
+  EXPECT_EQ(pad(NesCore::CONTROLLER::BUTTON_START), NesCore::CONTROLLER::PRESSED);
 }
 
 TEST_F(GameScreenTest, SaveIntoSlotThreeWritesTheSnapshotAndItsPicture) {
