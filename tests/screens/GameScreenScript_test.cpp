@@ -337,3 +337,20 @@ TEST_F(GameScreenTest, StatsLineOnceASecondWhileTheGameRuns) {
   // The test's clock moves in display frames of 17 ms, so frame times are that coarse here.
   EXPECT_NEAR(fps, 60.0988, 1.5) << "the deadline paces on the test's clock";
 }
+
+TEST_F(GameScreenTest, EscapeGoesBackWhereABackButtonExists) {
+  OpenRed();
+  GameScreenScript* s = Screen();
+  VessaCore::KIROGame::Instance().GoTo(std::make_shared<VessaCore::SettingGameOption>(), false);
+  ASSERT_TRUE(RunUntil([&] { return SceneLoaded("SettingScene"); }));
+  engine->SendKey(Stage::KeyEvent{"Escape", true, false, -1});
+  engine->SendKey(Stage::KeyEvent{"Escape", false, false, -1});
+  ASSERT_TRUE(RunUntil([&] { return !SceneLoaded("SettingScene"); }));
+  EXPECT_EQ(VessaCore::KIROGame::Instance().Pages().size(), 1u);
+  EXPECT_TRUE(RunUntil([&] { return s->IsRunning(); }));
+  // The play screen has no back button: Escape there changes nothing.
+  engine->SendKey(Stage::KeyEvent{"Escape", true, false, -1});
+  Run(100);
+  EXPECT_TRUE(SceneLoaded("GameScene"));
+  EXPECT_TRUE(s->IsRunning());
+}
