@@ -7,6 +7,7 @@
 #include "screens/GameSettingScript.h"
 #include "screens/GuideScreenScript.h"
 #include "screens/ListGamePlaceholderScript.h"
+#include "screens/TurboSpeedScript.h"
 #include "stage/ScriptRegistry.h"
 #include "ui/DialogScript.h"
 #include "ui/ToastScript.h"
@@ -26,6 +27,7 @@ void AppScripts::Register(Stage::ScriptRegistry& aRegistry) {
   aRegistry.Register<ListGamePlaceholderScript>("ListGamePlaceholderScript");
   aRegistry.Register<GameScreenScript>("GameScreenScript");
   aRegistry.Register<AudioManagerScript>("AudioManagerScript");
+  aRegistry.Register<TurboSpeedScript>("TurboSpeedScript");
 }
 
 }  // namespace VessaCore

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "GameScreenFixture.h"
+#include "controls/Keypad2Script.h"
 #include "core/console/NES.h"
 #include "stage/Node.h"
 #include "stage/Texture.h"
@@ -353,4 +354,23 @@ TEST_F(GameScreenTest, EscapeGoesBackWhereABackButtonExists) {
   Run(100);
   EXPECT_TRUE(SceneLoaded("GameScene"));
   EXPECT_TRUE(s->IsRunning());
+}
+
+TEST_F(GameScreenTest, TurboSpeedChosenInTheSettingsAppliesWhenPlayResumes) {
+  OpenRed();
+  auto* keypad = engine->Find("KeyDragCanvas")->GetComponent<Controls::Keypad2Script>();
+  ASSERT_TRUE(keypad);
+  EXPECT_EQ(keypad->RepeatTime(), 100) << "100 ms when unset";
+  VessaCore::KIROGame::Instance().GoTo(std::make_shared<VessaCore::SettingGameOption>(), false);
+  ASSERT_TRUE(RunUntil([&] { return SceneLoaded("SettingScene"); }));
+  Run(50);
+  const char* labels[] = {"15/s", "10/s", "7/s", "5/s", "3/s"};
+  const char* names[] = {"Turbo15", "Turbo10", "Turbo7", "Turbo5", "Turbo3"};
+  for (int i = 0; i < 5; i++) EXPECT_EQ(TextOf(engine->Find(names[i])->FindDescendant("Label")), labels[i]);
+  Tap(*engine->Find("Turbo10"));
+  EXPECT_EQ(engine->Prefs().Get("turbo_ms"), 50);
+  EXPECT_EQ(keypad->RepeatTime(), 100) << "not before the play screen resumes";
+  VessaCore::KIROGame::Instance().GoBack();
+  Run(50);
+  EXPECT_EQ(keypad->RepeatTime(), 50);
 }
