@@ -1,5 +1,7 @@
 #include "app/AppScreens.h"
 
+#include "core/console/NES.h"
+#include "game/GameFactory.h"
 #include "screens/AppScripts.h"
 #include "stage/Engine.h"
 #include "stage/ScriptRegistry.h"
@@ -9,6 +11,8 @@
 namespace Pelinor {
 
 void AppScreens::Register(Stage::ScriptRegistry& aRegistry) {
+  // The play screen's console.
+  GameCore::GameFactory::SetMaker([](GameCore::OPTS aOpts) { return std::make_unique<NesCore::NES>(std::move(aOpts)); });
   VessaCore::AppScripts::Register(aRegistry);
 }
 

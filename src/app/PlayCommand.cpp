@@ -10,8 +10,8 @@
 #include "app/PlayScriptRunner.h"
 #include "stage/Engine.h"
 #include "stage/ScriptRegistry.h"
-#include "util/GameSetting.h"
-#include "util/MyLog.h"
+#include "game/GameSetting.h"
+#include "util/base/MyLog.h"
 #include "util/base/Clock.h"
 
 namespace Pelinor {

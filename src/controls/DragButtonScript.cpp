@@ -8,7 +8,7 @@
 #include "stage/Engine.h"
 #include "stage/Image.h"
 #include "stage/Node.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 using Stage::Vec2;
 

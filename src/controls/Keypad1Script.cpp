@@ -9,7 +9,7 @@
 #include "stage/Handle.h"
 #include "stage/Node.h"
 #include "stage/PointerRelay.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 #include "util/ThreadTimer.h"
 #include "util/base/Clock.h"
 
@@ -25,7 +25,9 @@ int Keypad1Script::TurboPeriod(std::optional<int> aPreference) {
   return DEFAULT_REPEAT_TIME;
 }
 
-Keypad1Script::Keypad1Script() : _keys(std::make_unique<KeyInputMapper>(*this)) {}
+// It keeps getting keys while its screen is covered, so that a key let go meanwhile is not
+// left held (see OnKey).
+Keypad1Script::Keypad1Script() : _keys(std::make_unique<KeyInputMapper>(*this)) { SetRunsWhileHidden(true); }
 
 Keypad1Script::~Keypad1Script() {
   std::unique_ptr<ThreadTimer> dead;
@@ -55,7 +57,10 @@ void Keypad1Script::OnDestroyed() {
   _keys->Clear();
 }  // the timer is stopped and joined here: no tick reaches a destroyed keypad
 
-void Keypad1Script::OnKey(const Stage::KeyEvent& aEvent) { _keys->Handle(aEvent); }
+void Keypad1Script::OnKey(const Stage::KeyEvent& aEvent) {
+  // While hidden only releases count: a key pressed for another screen presses nothing.
+  if (!aEvent.down || GetNode().ActiveInHierarchy()) _keys->Handle(aEvent);
+}
 
 void Keypad1Script::OnPause() { _keys->ReleaseAll(); }
 

@@ -53,6 +53,7 @@ class Keypad1Script : public Stage::Script {
   void Configure(const nlohmann::json& aParams) override;
   void OnCreated() override;
   void OnDestroyed() override;
+  // Keys reach the keypad also while its screen is hidden; then only their releases count.
   void OnKey(const Stage::KeyEvent& aEvent) override;
   // Keys held while the window loses focus may never report their release.
   void OnPause() override;

@@ -4,7 +4,7 @@
 #include "controls/SupperButtonScript.h"
 #include "stage/Handle.h"
 #include "stage/Node.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 using GameCore::GameButton;
 

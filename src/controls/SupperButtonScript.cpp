@@ -2,7 +2,7 @@
 
 #include "controls/RectCenter.h"
 #include "stage/Node.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 #include "util/VessaSetting.h"
 
 using Stage::Vec2;

@@ -4,18 +4,13 @@
 #include "ui/KIROGame.h"
 #include "ui/ListGameOption.h"
 #include "ui/MainSceneOption.h"
-#include "util/GameSetting.h"
+#include "game/GameSetting.h"
 #include "util/SaveUtils.h"
 
 namespace VessaCore {
 
-void FirstSceneScript::InitScene() {
-  using GameCore::GameDef;
-  GameDef::SCREEN_W = 256;
-  GameDef::SCREEN_H = 240;
-  GameDef::SCAN_LENGTH = 256 * 240;
-  GameDef::GAME_EXT = {".nes"};
-}
+// The console constants (GameDef) are fixed at compile time; nothing is left to set.
+void FirstSceneScript::InitScene() {}
 
 void FirstSceneScript::StartScene() {
   KIROGame& game = KIROGame::Instance();

@@ -7,7 +7,7 @@
 #include <exception>
 
 #include "controls/Keypad2Script.h"
-#include "core/console/NES.h"
+#include "game/GameFactory.h"
 #include "game/IKIROGame.h"
 #include "screens/AudioManagerScript.h"
 #include "stage/Engine.h"
@@ -24,9 +24,9 @@
 #include "ui/SettingGameOption.h"
 #include "ui/ToastUtils.h"
 #include "ui/VessaSaveUtils.h"
-#include "util/GameSetting.h"
+#include "game/GameSetting.h"
 #include "util/IOUtils.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 #include "util/SaveUtils.h"
 #include "util/ThreadTimer.h"
 #include "util/VessaSetting.h"
@@ -108,7 +108,14 @@ void GameScreenScript::InitScene() {
     if (_audioManager) _audioManager->PutSample(static_cast<float>(aLeft), static_cast<float>(aRight));
   };
   opts.onStatusUpdate = [](const std::string& aText) { MyLog::log(aText); };
-  _nes = std::make_unique<NesCore::NES>(opts);
+  _nes = GameCore::GameFactory::Create(opts);
+  if (!_nes) {
+    // Without a console there is nothing to play: a machine that does nothing, crashed.
+    MyLog::error("no console to play on");
+    _nes = std::make_unique<GameCore::IKIROGame>(opts);
+    _nes->isCrash = true;
+    _crashed = true;
+  }
 
   if (Stage::Node* sound = findInScene(GetNode(), "SoundSystem")) _audioManager = sound->GetComponent<AudioManagerScript>();
   if (!_audioManager) MyLog::error("screen control missing: SoundSystem with its AudioManagerScript");

@@ -17,7 +17,7 @@
 #include "screens/IDispatchUI.h"
 #include "stage/Handle.h"
 #include "ui/VessaScene.h"
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 #include "util/IResumable.h"
 #include "util/TaskGroup.h"
 

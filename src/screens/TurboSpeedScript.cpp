@@ -10,7 +10,7 @@
 #include "stage/Image.h"
 #include "stage/Node.h"
 #include "stage/Text.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 using Controls::Keypad1Script;
 

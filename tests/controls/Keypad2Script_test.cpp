@@ -140,3 +140,16 @@ TEST_F(DragKeypadTest, InitAgainStartsFromRest) {
   EXPECT_FALSE(keypad->IsRepeating());
   EXPECT_EQ(keypad->RepeatTime(), Controls::Keypad1Script::DEFAULT_REPEAT_TIME);
 }
+
+// Another screen covers the play screen: a key let go meanwhile is released, a key pressed
+// for the other screen presses nothing.
+TEST_F(DragKeypadTest, KeysWhileTheScreenIsHidden) {
+  engine->SendKey(Stage::KeyEvent{"Left", true, false, -1});
+  Named("Background").SetActive(false);
+  engine->SendKey(Stage::KeyEvent{"Left", false, false, -1});
+  engine->SendKey(Stage::KeyEvent{"Return", true, false, -1});
+  Named("Canvas").FindChild("Background")->SetActive(true);
+  engine->SendKey(Stage::KeyEvent{"Return", false, false, -1});
+  EXPECT_EQ(handler.Take(), (Events{"press Left", "release Left"}));
+  EXPECT_TRUE(keypad->PressedButtons().empty());
+}

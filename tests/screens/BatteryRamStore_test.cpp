@@ -5,9 +5,10 @@
 #include <filesystem>
 
 #include "game/IKIROGame.h"
-#include "util/GameSetting.h"
+#include "game/GameSetting.h"
 #include "util/SaveUtils.h"
 #include "util/TempDir.h"
+#include "util/VessaSetting.h"
 
 using KIROCore::Bytes;
 using KIROCore::SaveUtils;
@@ -34,14 +35,17 @@ class FakeGame : public GameCore::IKIROGame {
 
 class BatteryRamStoreTest : public PelinorTest::TempDir {
  protected:
+  // The data folder is the test's folder; the games folder its "roms".
   void SetUp() override {
     TempDir::SetUp();
-    GameCore::GameSetting::SetRomRootOverride(dir.string());
+    std::filesystem::create_directories(dir / "roms");
+    VessaCore::VessaSetting::SetDataPath(dir.string());
   }
   void TearDown() override {
-    GameCore::GameSetting::SetRomRootOverride(std::nullopt);
+    VessaCore::VessaSetting::ClearDataPathOverride();
     TempDir::TearDown();
   }
+  std::string path(const std::string& aName) const { return (dir / "roms" / aName).string(); }
   std::optional<Bytes> file(const std::string& aGame) { return SaveUtils::LoadFile(path(aGame + ".sram")); }
 };
 

@@ -16,13 +16,7 @@ namespace {
 class Startup : public ScreensFixture {};
 
 TEST_F(Startup, WithoutAQuickSaveTheGameListOpensAlone) {
-  GameCore::GameDef::SCREEN_W = 1;
-  GameCore::GameDef::GAME_EXT = {".zip"};
   StartApp();
-  EXPECT_EQ(GameCore::GameDef::SCREEN_W, 256);
-  EXPECT_EQ(GameCore::GameDef::SCREEN_H, 240);
-  EXPECT_EQ(GameCore::GameDef::SCAN_LENGTH, 256 * 240);
-  EXPECT_EQ(GameCore::GameDef::GAME_EXT, std::set<std::string>{".nes"});
   ASSERT_EQ(Game().Pages().size(), 1u);
   EXPECT_NE(dynamic_cast<ListGameOption*>(Game().CurrentOption().get()), nullptr);
   ASSERT_EQ(engine->Scenes().Count(), 1u);
