@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Takes the pictures of the play screen in docs/images: the real window under Xvfb, with the
-# keypad, playing our 2048 (moved by keys) and our scrolling MMC3 test cartridge.
+# keypad, playing our 2048 (moved by keys) and the public sprite test spritecans.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "${PELINOR_JOBS:-4}" --target pelinor pelinor_defaultgame pelinor_asm
+cmake --build build -j "${PELINOR_JOBS:-4}" --target pelinor pelinor_defaultgame
 shoot() {
   rm -rf build/play-shots
   SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
@@ -12,5 +12,5 @@ shoot() {
   rm -rf build/play-shots
 }
 shoot build/assets/2048.nes tools/play-screenshots-2048.txt
-shoot build/asm/mmc3_scroll.nes tools/play-screenshots-scroll.txt
-echo "Pictures written to docs/images/play.png and docs/images/play-scroll.png"
+shoot "${PELINOR_TEST_ROMS:-../shared/test-roms}/ppu/spritecans.nes" tools/play-screenshots-spritecans.txt
+echo "Pictures written to docs/images/play.png and docs/images/play-spritecans.png"
