@@ -1,6 +1,5 @@
 #include "screens/FirstSceneScript.h"
 
-#include "game/GameDef.h"
 #include "ui/KIROGame.h"
 #include "ui/ListGameOption.h"
 #include "ui/MainSceneOption.h"
@@ -9,7 +8,7 @@
 
 namespace VessaCore {
 
-// The console constants (GameDef) are fixed at compile time; nothing is left to set.
+// The machine's constants are compile-time constants of GameDef, so there is nothing to set.
 void FirstSceneScript::InitScene() {}
 
 void FirstSceneScript::StartScene() {

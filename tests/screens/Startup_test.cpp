@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "ScreensFixture.h"
-#include "game/GameDef.h"
 #include "ui/ListGameOption.h"
 #include "ui/MainSceneOption.h"
 #include "util/SaveUtils.h"
