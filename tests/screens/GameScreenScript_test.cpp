@@ -6,6 +6,7 @@
 
 #include "GameScreenFixture.h"
 #include "controls/Keypad2Script.h"
+#include "screens/FramePacer.h"
 #include "core/console/NES.h"
 #include "stage/Node.h"
 #include "stage/Texture.h"
@@ -327,10 +328,18 @@ TEST_F(GameScreenTest, StatsLineOnceASecondWhileTheGameRuns) {
   OpenRed();
   GameScreenScript& s = *Screen();
   std::optional<std::string> line;
-  ASSERT_TRUE(RunUntil([&] {
-    if (!line) line = s.StatsLine();
-    return line.has_value();
-  }, 5000));
+  // The clock moves on only once the frame thread has run the frames due so far, so a slow
+  // build (the sanitizers) cannot fall behind the test's clock and skip frames.
+  const uint64_t firstFrame = s.FramesRun();
+  const int64_t firstTick = clock.NowTicks();
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int ms = 0; !line && ms < 5000; ms += 17) {
+    Run(17);
+    const uint64_t due = static_cast<uint64_t>((clock.NowTicks() - firstTick) / VessaCore::FramePacer::PERIOD_TICKS);
+    while (s.FramesRun() - firstFrame < due && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+    line = s.StatsLine();
+  }
+  ASSERT_TRUE(line);
   EXPECT_EQ(line->rfind("stats: ", 0), 0u) << *line;
   for (const char* part : {" fps, ring ", " pairs, underruns 0, overruns 0, latency off, key ", " ms/frame, cpu "})
     EXPECT_NE(line->find(part), std::string::npos) << *line;
