@@ -45,6 +45,8 @@ TEST(FolderUtils, FileNamesAndExtensions) {
       {"/data/roms/2048.nes", "2048.nes", "2048", ".nes"},
       {"/pictures/mario.nes.jpg", "mario.nes.jpg", "mario.nes", ".jpg"},
       {"mario.nes", "mario.nes", "mario", ".nes"},
+      {"roms/mario.nes.png", "mario.nes.png", "mario.nes", ".png"},  // a game's picture is no game
+      {"roms/mario.NES", "mario.NES", "mario", ".NES"},              // case is kept: no game either
       {"/data/README", "README", "README", ""},
       {"/data/roms/", "", "", ""},
       {"/a.b/file", "file", "file", ""},       // a dot in a folder name is no extension
