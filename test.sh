@@ -4,13 +4,22 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh
-jobs=$(nproc)
+jobs=${PELINOR_JOBS:-$(nproc)}
 fuzz_seconds=${PELINOR_FUZZ_SECONDS:-60}
 
 echo "== Release build and tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== The real window under Xvfb"
+rm -f build/screens/window-startup.png
+mkdir -p build/screens
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ./build/pelinor play --data-dir build/window-data --script tests/stage/window.txt
+test -s build/screens/window-startup.png
+rm -rf build/window-data
+echo "Window screenshot: build/screens/window-startup.png"
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELINOR_SANITIZE=ON -DPELINOR_BENCH=OFF >/dev/null

@@ -3,7 +3,9 @@
 # As root it runs apt-get; otherwise it prints the exact command and fails.
 set -euo pipefail
 pkgs=(cmake make g++ pkg-config zlib1g-dev libpng-dev libjpeg-dev libssl-dev libgtest-dev googletest libgmock-dev
-      libbenchmark-dev cc65 python3 clang libclang-rt-dev "$@")
+      libbenchmark-dev cc65 python3 clang libclang-rt-dev
+      libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev nlohmann-json3-dev
+      fonts-dejavu-core fontconfig libfontconfig-dev xvfb xauth "$@")
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -49,6 +49,7 @@ int PlayCommand::Run(const PlayOptions& aOptions, int64_t aStartTicks, FILE* aOu
   o.canvasSize = {static_cast<float>(aOptions.canvasWidth), static_cast<float>(aOptions.canvasHeight)};
   o.windowWidth = aOptions.windowWidth > 0 ? aOptions.windowWidth : aOptions.canvasWidth / 2;
   o.windowHeight = aOptions.windowHeight > 0 ? aOptions.windowHeight : aOptions.canvasHeight / 2;
+  if (aOptions.gallery) o.galleryDir = *aOptions.gallery;
   if (aOptions.dataDir) o.dataDir = *aOptions.dataDir;
   else if (const char* env = std::getenv("PELINOR_DATA"); env && *env) o.dataDir = env;
   AppScreens::Register(Stage::ScriptRegistry::Global());

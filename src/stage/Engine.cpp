@@ -125,8 +125,12 @@ bool Engine::LoadSceneNow(const std::string& aName, LoadMode aMode) {
   if (aMode == LoadMode::Alone) {
     _pointers.CancelAll();
     _scenes.UnloadAll();
-    _scenes.DestroyUnloading();
-    Node::FreeDestroyed();
+    // Called from a script of one of those scenes, they go at the end of the frame instead:
+    // the caller is still running.
+    if (!_inUserCode) {
+      _scenes.DestroyUnloading();
+      Node::FreeDestroyed();
+    }
   }
   for (auto& r : roots) FitCanvases(*r);
   Scene* scene = _scenes.Add(std::make_unique<Scene>(aName));
@@ -187,9 +191,8 @@ void Engine::Quit(int aExitCode) {
 }
 
 void Engine::FixedStep() {
-  for (Script* s : _scenes.LiveScripts()) {
-    Handle<Script> h(s);
-    s->RunStartIfNeeded();
+  for (auto& h : _scenes.LiveScripts()) {
+    if (h) h->RunStartIfNeeded();
     if (h && h->GetsSteps()) SafeCall::Run("fixed step", [&] { h->OnFixedStep(); });
   }
 }
@@ -201,13 +204,17 @@ void Engine::Frame() {
   _lastFrameTicks = now;
   _frameSeconds = std::min(0.25f, static_cast<float>(elapsed) / KIROCore::Clock::TICKS_PER_SECOND);
 
+  _inUserCode = true;
   SDL_Event e;
   while (_backend->Poll(e)) HandleEvent(e);
   UpdateCamera();
 
+  // No script is running here, so scenes replaced by a load go at once.
+  _inUserCode = false;
   auto loads = std::move(_loads);
   _loads.clear();
   for (auto& l : loads) LoadSceneNow(l.name, l.mode);
+  _inUserCode = true;
 
   _queue.RunAll();
   for (size_t i = 0; i < _scenes.Count(); i++)
@@ -222,14 +229,14 @@ void Engine::Frame() {
   }
   if (_fixedAccumulator >= FIXED_TICKS) _fixedAccumulator = 0;
 
-  for (Script* s : _scenes.LiveScripts()) {
-    Handle<Script> h(s);
-    s->RunStartIfNeeded();
+  for (auto& h : _scenes.LiveScripts()) {
+    if (h) h->RunStartIfNeeded();
     if (h && h->GetsSteps()) SafeCall::Run("frame", [&] { h->OnFrame(_frameSeconds); });
   }
   const auto hooks = _hooks;
   for (auto& hook : hooks) SafeCall::Run("frame hook", hook);
 
+  _inUserCode = false;
   _scenes.DestroyUnloading();
   Node::FreeDestroyed();
 
@@ -275,8 +282,7 @@ int Engine::FingerPointer(SDL_FingerID aFinger, bool aCreate) {
 
 void Engine::SendAppEvent(AppEvent aEvent) {
   if (aEvent == AppEvent::FocusLost || aEvent == AppEvent::Pause) _pointers.CancelAll();
-  for (Script* s : _scenes.LiveScripts()) {
-    Handle<Script> h(s);
+  for (auto& h : _scenes.LiveScripts()) {
     SafeCall::Run("application event", [&] {
       if (!h) return;
       switch (aEvent) {
@@ -290,8 +296,7 @@ void Engine::SendAppEvent(AppEvent aEvent) {
 }
 
 void Engine::SendKey(const KeyEvent& aEvent) {
-  for (Script* s : _scenes.LiveScripts()) {
-    Handle<Script> h(s);
+  for (auto& h : _scenes.LiveScripts()) {
     SafeCall::Run("key", [&] {
       if (h) h->OnKey(aEvent);
     });

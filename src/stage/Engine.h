@@ -44,6 +44,8 @@ struct EngineOptions {
   std::vector<std::string> assetRoots;
   // The data folder (created with its "roms" folder); empty: VessaSetting's default.
   std::string dataDir;
+  // The folder the gallery picker offers (--gallery); empty: none given.
+  std::string galleryDir;
   // The clock all timing reads; null: the system clock.
   KIROCore::Clock* clock = nullptr;
   bool audio = true;
@@ -183,6 +185,7 @@ class Engine {
   std::map<SDL_FingerID, int> _fingers;
   std::map<int, SDL_GameController*> _controllers;
   std::map<std::pair<int, int>, int> _stickState;  // (controller, axis) -> -1, 0, 1
+  bool _inUserCode = false;  // scripts, listeners or hooks may be on the stack
   bool _quit = false;
   int _exitCode = 0;
   uint64_t _frames = 0;

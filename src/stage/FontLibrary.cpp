@@ -14,6 +14,11 @@ FontLibrary& FontLibrary::Get() {
   return library;
 }
 
+FontLibrary::~FontLibrary() {
+  Shutdown();
+  if (_ttfReady) TTF_Quit();
+}
+
 std::string FontLibrary::Locate(bool aBold) {
   std::string path;
   if (FcConfig* config = FcInitLoadConfigAndFonts()) {

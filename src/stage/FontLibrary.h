@@ -23,6 +23,7 @@ class FontLibrary {
 
  private:
   FontLibrary() = default;
+  ~FontLibrary();
   std::string Locate(bool aBold);
 
   bool _ttfReady = false;

@@ -58,9 +58,10 @@ void Node::SetParent(Node* aParent, bool aKeepWorld) {
   }
   for (Node* p = aParent; p; p = p->_parent)
     if (p == this) return;  // a node cannot become its own descendant
+  Scene* scene = GetScene();
+  if (!aParent && !scene) return;  // a node being built has nowhere else to live
   const Vec3 world = WorldPosition();
   const Vec3 scale = LossyScale();
-  Scene* scene = GetScene();
   std::unique_ptr<Node> self = DetachFromOwner();
   if (!self) return;  // a node being built is placed by its builder
   if (aParent) {

@@ -43,13 +43,13 @@ std::vector<Node*> SceneList::FindAll(const std::string& aName) const {
   return found;
 }
 
-std::vector<Script*> SceneList::LiveScripts() const {
-  std::vector<Script*> out;
+std::vector<Handle<Script>> SceneList::LiveScripts() const {
+  std::vector<Handle<Script>> out;
   for (auto& s : _scenes) {
     if (s->IsUnloading()) continue;
     s->Walk([&](Node& n) {
       for (auto& c : n.Components())
-        if (auto* sc = dynamic_cast<Script*>(c.get()); sc && sc->GetsSteps()) out.push_back(sc);
+        if (auto* sc = dynamic_cast<Script*>(c.get()); sc && sc->GetsSteps()) out.emplace_back(sc);
     });
   }
   return out;

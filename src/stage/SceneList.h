@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/Handle.h"
 #include "stage/Scene.h"
 
 namespace Stage {
@@ -28,8 +29,9 @@ class SceneList {
   // The first active object of that name in the shown scenes (unloading ones are skipped).
   Node* Find(const std::string& aName) const;
   std::vector<Node*> FindAll(const std::string& aName) const;
-  // Every script that gets steps now, in scene and walk order.
-  std::vector<Script*> LiveScripts() const;
+  // Every script that gets steps now, in scene and walk order, as handles: running one may
+  // destroy others.
+  std::vector<Handle<Script>> LiveScripts() const;
 
   // Marks a scene as unloading; it is destroyed by DestroyUnloading.
   void Unload(Scene* aScene);

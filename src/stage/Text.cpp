@@ -73,7 +73,7 @@ std::shared_ptr<Texture> Text::Rendered(int aPixelSize, float aWidth, float* aLi
   if (aLineHeightPx) *aLineHeightPx = lineHeight;
   if (_text.empty() || aPixelSize < 1) return nullptr;
   const std::string key = std::to_string(aPixelSize) + "|" + std::to_string(static_cast<int>(aWidth)) + "|" +
-                          (_bold ? "b" : "r") + std::to_string(static_cast<int>(_align)) + "|" + _text;
+                          (_bold ? "b" : "r") + std::to_string(static_cast<int>(_align)) + "|" + std::to_string(_lineSpacing) + "|" + _text;
   if (_cache && key == _cacheKey) return _cache;
   _cache.reset();
   _cacheKey = key;

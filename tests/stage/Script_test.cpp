@@ -1,5 +1,6 @@
 #include "stage/Script.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "StageFixture.h"
@@ -129,4 +130,33 @@ TEST_F(Scripts, ApplicationEventsKeysAndDestruction) {
   events.clear();
   ASSERT_TRUE(Load("SecondScene"));  // alone: the old scene is destroyed first
   EXPECT_EQ(events, (std::vector<std::string>{"shown:destroyed", "sleeper:destroyed", "keeper:destroyed"}));
+}
+
+namespace {
+// Replaces its own scene from inside its fixed step, as a screen opening another alone does.
+struct Replacer : Script {
+  static inline int steps = 0;
+  void OnFixedStep() override {
+    steps++;
+    Engine::Current()->LoadSceneNow("SecondScene", LoadMode::Alone);
+    // Still running inside the old scene: its node is alive until the frame ends.
+    GetNode().Name();
+  }
+};
+}  // namespace
+
+TEST_F(Scripts, ReplacingItsOwnSceneFromAStepIsSafe) {
+  registry.Register<Replacer>("Replacer");
+  Replacer::steps = 0;
+  Handle<Node> shownNode(engine->Find("Shown"));
+  shownNode->AddComponent<Replacer>();
+  events.clear();
+  Step(20);
+  EXPECT_EQ(Replacer::steps, 1);
+  EXPECT_FALSE(shownNode);
+  ASSERT_EQ(engine->Scenes().Count(), 1u);
+  EXPECT_EQ(engine->Scenes().At(0)->Name(), "SecondScene");
+  // The old scene's scripts got no steps after it was replaced, and were destroyed.
+  EXPECT_EQ(std::count(events.begin(), events.end(), "keeper:first step"), 0);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "keeper:destroyed"), 1);
 }
