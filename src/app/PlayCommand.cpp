@@ -8,7 +8,6 @@
 #include "app/PlayScript.h"
 #include "app/PlayScriptRunner.h"
 #include "stage/Engine.h"
-#include "stage/GalleryPicker.h"
 #include "stage/ScriptRegistry.h"
 #include "util/MyLog.h"
 #include "util/base/Clock.h"
@@ -53,7 +52,6 @@ int PlayCommand::Run(const PlayOptions& aOptions, int64_t aStartTicks, FILE* aOu
   if (aOptions.dataDir) o.dataDir = *aOptions.dataDir;
   else if (const char* env = std::getenv("PELINOR_DATA"); env && *env) o.dataDir = env;
   AppScreens::Register(Stage::ScriptRegistry::Global());
-  if (aOptions.gallery) Stage::GalleryPicker::SetFolder(*aOptions.gallery);
 
   Stage::Engine engine(o);
   if (!engine.Ok()) {

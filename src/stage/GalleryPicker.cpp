@@ -78,7 +78,11 @@ bool GalleryPicker::IsOpen() { return _open; }
 
 void GalleryPicker::SetFolder(std::optional<std::string> aFolder) { _folder = std::move(aFolder); }
 
-std::string GalleryPicker::Folder() { return _folder ? *_folder : DefaultFolder(); }
+std::string GalleryPicker::Folder() {
+  if (_folder) return *_folder;
+  if (Engine* e = Engine::Current(); e && !e->Options().galleryDir.empty()) return e->Options().galleryDir;
+  return DefaultFolder();
+}
 
 std::string GalleryPicker::DefaultFolder() {
   const char* home = std::getenv("HOME");

@@ -34,7 +34,8 @@ class GalleryPicker {
   static bool Pick(Handler aHandler, const std::string& aTitle, const std::string& aType, long long aMaxSize);
   static bool IsOpen();
 
-  // The folder offered: the one set with SetFolder, else DefaultFolder().
+  // The folder offered: the one set with SetFolder, else the engine's galleryDir option
+  // (`--gallery`), else DefaultFolder().
   static void SetFolder(std::optional<std::string> aFolder);
   static std::string Folder();
   // XDG_PICTURES_DIR from the user's user-dirs.dirs, else ~/Pictures.
