@@ -1,0 +1,24 @@
+#include "screens/AppScripts.h"
+
+#include "screens/FirstSceneScript.h"
+#include "screens/GameSettingScript.h"
+#include "screens/GuideScreenScript.h"
+#include "screens/ListGamePlaceholderScript.h"
+#include "stage/ScriptRegistry.h"
+#include "ui/DialogScript.h"
+#include "ui/ToastScript.h"
+
+namespace VessaCore {
+
+void AppScripts::Register(Stage::ScriptRegistry& aRegistry) {
+  // Shared templates.
+  aRegistry.Register<DialogScript>("DialogScript");
+  aRegistry.Register<ToastScript>("ToastScript");
+  // Screens.
+  aRegistry.Register<FirstSceneScript>("FirstSceneScript");
+  aRegistry.Register<GameSettingScript>("GameSettingScript");
+  aRegistry.Register<GuideScreenScript>("GuideScreenScript");
+  aRegistry.Register<ListGamePlaceholderScript>("ListGamePlaceholderScript");
+}
+
+}  // namespace VessaCore
