@@ -3,7 +3,7 @@
 #include "screens/FirstSceneScript.h"
 #include "screens/GameSettingScript.h"
 #include "screens/GuideScreenScript.h"
-#include "screens/ListGamePlaceholderScript.h"
+#include "screens/ListGameScriptEx.h"
 #include "stage/ScriptRegistry.h"
 #include "ui/DialogScript.h"
 #include "ui/ToastScript.h"
@@ -18,7 +18,7 @@ void AppScripts::Register(Stage::ScriptRegistry& aRegistry) {
   aRegistry.Register<FirstSceneScript>("FirstSceneScript");
   aRegistry.Register<GameSettingScript>("GameSettingScript");
   aRegistry.Register<GuideScreenScript>("GuideScreenScript");
-  aRegistry.Register<ListGamePlaceholderScript>("ListGamePlaceholderScript");
+  aRegistry.Register<ListGameScriptEx>("ListGameScriptEx");
 }
 
 }  // namespace VessaCore
