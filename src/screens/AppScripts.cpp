@@ -4,6 +4,7 @@
 #include "screens/GameSettingScript.h"
 #include "screens/GuideScreenScript.h"
 #include "screens/ListGameScriptEx.h"
+#include "screens/SaveGameScript.h"
 #include "stage/ScriptRegistry.h"
 #include "ui/DialogScript.h"
 #include "ui/ToastScript.h"
@@ -19,6 +20,7 @@ void AppScripts::Register(Stage::ScriptRegistry& aRegistry) {
   aRegistry.Register<GameSettingScript>("GameSettingScript");
   aRegistry.Register<GuideScreenScript>("GuideScreenScript");
   aRegistry.Register<ListGameScriptEx>("ListGameScriptEx");
+  aRegistry.Register<SaveGameScript>("SaveGameScript");
 }
 
 }  // namespace VessaCore

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "game/GameLibrary.h"
+#include "screens/SlotPicture.h"
 #include "stage/Button.h"
 #include "stage/Engine.h"
 #include "stage/GalleryPicker.h"
@@ -23,9 +24,7 @@
 #include "ui/VessaResources.h"
 #include "util/FolderUtils.h"
 #include "util/GameSetting.h"
-#include "util/ImageCodec.h"
 #include "util/MyLog.h"
-#include "util/SaveUtils.h"
 #include "util/VessaSetting.h"
 
 using GameCore::GameLibrary;
@@ -130,19 +129,6 @@ void ListGameScriptEx::StartScene() {
 
 void ListGameScriptEx::ProcessBack(const std::optional<PageParams>&) { LoadItems(); }
 
-std::shared_ptr<Stage::Texture> ListGameScriptEx::LoadGamePicture(const std::string& aPath) {
-  // A missing or unreadable picture leaves the blank 1x1 picture; the game still plays.
-  auto texture = std::make_shared<Stage::Texture>(1, 1);
-  const auto data = KIROCore::SaveUtils::LoadFile(aPath);
-  if (!data) return texture;
-  auto image = KIROCore::ImageCodec::Decode(*data, MAX_PICTURE_SIDE);
-  if (!image) {
-    MyLog::log("game picture not readable: " + aPath);
-    return texture;
-  }
-  return Stage::Texture::FromPixels(image->width, image->height, Stage::PixelLayout::RGBA, image->rgba.data());
-}
-
 void ListGameScriptEx::LoadItems() {
   Stage::Node* content = _mainContentView.Get();
   if (!content) return;
@@ -170,7 +156,7 @@ void ListGameScriptEx::LoadItems() {
   };
 
   for (size_t i = 0; i < _allItems.size(); i++) {
-    Stage::Node* slot = CreateSlot(index, LoadGamePicture(_allItems[i] + GameLibrary::PICTURE_EXT), x, y);
+    Stage::Node* slot = CreateSlot(index, SlotPicture::Load(_allItems[i] + GameLibrary::PICTURE_EXT), x, y);
     advance();
     if (!slot) continue;
     if (static_cast<int>(i) < TOTAL_SLOTS) {

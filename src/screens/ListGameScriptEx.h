@@ -27,9 +27,6 @@ class ListGameScriptEx : public VessaScene {
   static constexpr int TOTAL_SLOTS = 76;
   static constexpr const char* SLOT_TEMPLATE = "Prefabs/GameSlot";
   static constexpr const char* DEFAULT_GAME = "2048.nes";
-  // Slot pictures are decoded at most this many pixels on a side: a game's picture comes from
-  // a user's ROM image and may be a photo of any size.
-  static constexpr int MAX_PICTURE_SIDE = 512;
 
   static constexpr const char* TUTORIAL_TITLE = "Tutorial?";
   static constexpr const char* TUTORIAL_DESCRIPTION =
@@ -78,7 +75,6 @@ class ListGameScriptEx : public VessaScene {
   void SetEmptyAction(Stage::Node& aSlot);
   void OpenGallery();
   void OutlineGames();
-  static std::shared_ptr<Stage::Texture> LoadGamePicture(const std::string& aPath);
 
   int _paddingTop = 0;
   int _itemWidth = 0, _itemHeight = 0, _itemPadding = 0;
