@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/console/NES.h"
-#include "util/GameSetting.h"
+#include "game/GameFolderFiles.h"
 
 namespace {
 
@@ -18,13 +18,12 @@ void runFrames(benchmark::State& state, const std::string& path, bool sound) {
     return;
   }
   const std::filesystem::path p(path);
-  GameCore::GameSetting::SetRomRootOverride(p.parent_path().string());
   std::vector<uint32_t> copy(256 * 240);
   double sink = 0;
   GameCore::OPTS opts;
   opts.onFrame = [&copy](const uint32_t* f) { std::memcpy(copy.data(), f, copy.size() * sizeof(uint32_t)); };
   if (sound) opts.onAudioSample = [&sink](double l, double r) { sink += l - r; };
-  NesCore::NES nes(opts);
+  NesCore::NES nes(opts, std::make_shared<GameCore::GameFolderFiles>(p.parent_path().string()));
   nes.loadROM(p.filename().string());
   if (nes.isCrash) {
     state.SkipWithError("cartridge did not load");

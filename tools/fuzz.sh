@@ -5,11 +5,12 @@ set -euo pipefail
 build=$1
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d)
+# The corpus and logs of this run live in the build folder and go when it ends.
+work=$(mktemp -d "$here/$build/fuzz-run.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/rom" "$work/snapshot"
 # Seeds: the public test cartridges when present and our own test programs.
-roms="$here/../shared/test-roms"
+roms=${PELINOR_TEST_ROMS:-$here/../shared/test-roms}
 [ -d "$roms" ] && find "$roms" -name '*.nes' -size -300k -exec cp {} "$work/rom/" \;
 [ -d "$here/build/asm" ] && cp "$here"/build/asm/*.nes "$work/rom/" 2>/dev/null || true
 printf 'NES\032\001\001\000\000' > "$work/rom/header-only.nes"

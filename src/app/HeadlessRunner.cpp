@@ -6,17 +6,16 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/PressScript.h"
-#include "core/console/CONTROLLER.h"
-#include "core/console/CPU.h"
+#include "core/console/DebugPort.h"
 #include "core/console/NES.h"
-#include "util/GameSetting.h"
-#include "util/MyLog.h"
+#include "game/GameFolderFiles.h"
+#include "util/base/MyLog.h"
 #include "util/PngWriter.h"
 #include "util/SaveUtils.h"
-#include "util/VessaSetting.h"
 #include "util/WavWriter.h"
 
 namespace Pelinor {
@@ -32,27 +31,22 @@ struct Hash64 {
   }
 };
 
-struct TraceFile {
-  FILE* f = nullptr;
-  static void hook(void* ctx, const NesCore::CPU& c) {
-    std::fprintf(static_cast<TraceFile*>(ctx)->f, "%04X  A:%02X X:%02X Y:%02X P:%02X SP:%02X\n",
-                 (c.REG_PC + 1) & 0xFFFF, c.REG_ACC & 0xFF, c.REG_X & 0xFF, c.REG_Y & 0xFF, c.getStatus() & 0xFF,
-                 c.REG_SP & 0xFF);
-  }
-};
+void traceLine(FILE* f, const NesCore::DebugPort::Registers& r) {
+  std::fprintf(f, "%04X  A:%02X X:%02X Y:%02X P:%02X SP:%02X\n", r.pc, r.a, r.x, r.y, r.status, r.sp);
+}
 
 // The $6000 result protocol of the test cartridges: code, or -1 while none is reported.
-int testResult(const NesCore::CPU& c) {
-  if (c.mem[0x6001] != 0xDE || c.mem[0x6002] != 0xB0 || c.mem[0x6003] != 0x61) return -1;
-  const int code = c.mem[0x6000];
+int testResult(const NesCore::DebugPort& port) {
+  if (port.Peek(0x6001) != 0xDE || port.Peek(0x6002) != 0xB0 || port.Peek(0x6003) != 0x61) return -1;
+  const int code = port.Peek(0x6000);
   return code >= 0x80 ? -1 : code;
 }
 
 // The report text on one line: line breaks become spaces, runs of blanks one space.
-std::string testText(const NesCore::CPU& c) {
+std::string testText(const NesCore::DebugPort& port) {
   std::string text;
-  for (int a = 0x6004; a < 0x8000 && c.mem[a] != 0; a++) {
-    const char ch = static_cast<char>(c.mem[a]);
+  for (int a = 0x6004; a < 0x8000 && port.Peek(a) != 0; a++) {
+    const char ch = static_cast<char>(port.Peek(a));
     const bool blank = ch == '\n' || ch == '\r' || ch == ' ' || ch == '\t';
     if (blank) {
       if (!text.empty() && text.back() != ' ') text.push_back(' ');
@@ -67,9 +61,11 @@ std::string testText(const NesCore::CPU& c) {
 }  // namespace
 
 int HeadlessRunner::Run(const RunOptions& o, FILE* out, FILE* err) {
+  // The sinks of --log are removed again when the run ends.
+  std::optional<KIROCore::MyLog::Scope> logScope;
   if (o.log) {
-    KIROCore::MyLog::SetLogFunc([err](const std::string& m) { std::fprintf(err, "%s\n", m.c_str()); });
-    KIROCore::MyLog::SetErrorFunc([err](const std::string& m) { std::fprintf(err, "%s\n", m.c_str()); });
+    const auto toErr = [err](const std::string& m) { std::fprintf(err, "%s\n", m.c_str()); };
+    logScope.emplace(toErr, toErr);
   }
 
   PressScript press;
@@ -83,10 +79,8 @@ int HeadlessRunner::Run(const RunOptions& o, FILE* out, FILE* err) {
     return EXIT_LOAD_FAILED;
   }
   // The cartridge's folder is the games folder of the run and its file name the game's identifier.
-  VessaCore::VessaSetting::LoadAppSetting();
   std::string folder = romPath.parent_path().string();
   if (folder.empty()) folder = ".";
-  GameCore::GameSetting::SetRomRootOverride(folder);
 
   std::vector<uint32_t> lastFrame(256 * 240, 0x000000FF);
   long delivered = 0;
@@ -116,7 +110,11 @@ int HeadlessRunner::Run(const RunOptions& o, FILE* out, FILE* err) {
     if (wav) wav->Add(l, r);
   };
 
-  NesCore::NES nes(opts);
+  NesCore::NES console(opts, std::make_shared<GameCore::GameFolderFiles>(folder));
+  // The run drives the console through the machine interface and reaches inside only
+  // through the debug port.
+  GameCore::IKIROGame& nes = console;
+  NesCore::DebugPort port(console);
   try {
     nes.loadROM(romPath.filename().string());
   } catch (const std::exception& e) {
@@ -136,26 +134,16 @@ int HeadlessRunner::Run(const RunOptions& o, FILE* out, FILE* err) {
     }
   }
 
-  NesCore::CPU& cpu = *nes.cpu;
-  if (o.startPc) {
-    cpu.REG_PC = *o.startPc - 1;
-    cpu.REG_SP = 0x1FD;
-    cpu.F_CARRY = cpu.F_DECIMAL = cpu.F_OVERFLOW = cpu.F_SIGN = cpu.F_BRK = 0;
-    cpu.F_ZERO = 1;
-    cpu.F_INTERRUPT = 1;
-    cpu.F_NOTUSED = 1;
-    cpu.irqRequested = false;
-  }
+  if (o.startPc) port.StartAt(*o.startPc);
 
-  TraceFile trace;
+  FILE* trace = nullptr;
   if (o.trace) {
-    trace.f = std::fopen(o.trace->c_str(), "w");
-    if (!trace.f) {
+    trace = std::fopen(o.trace->c_str(), "w");
+    if (!trace) {
       std::fprintf(err, "cannot write %s\n", o.trace->c_str());
       return EXIT_LOAD_FAILED;
     }
-    cpu.traceHook = &TraceFile::hook;
-    cpu.traceCtx = &trace;
+    port.SetTraceHook([trace](const NesCore::DebugPort::Registers& r) { traceLine(trace, r); });
   }
 
   int code = EXIT_DONE;
@@ -167,12 +155,12 @@ int HeadlessRunner::Run(const RunOptions& o, FILE* out, FILE* err) {
     for (; frame < o.frames; frame++) {
       if (o.press) {
         const int want = press.ButtonsAt(frame);
-        for (int b = 0; b < NesCore::CONTROLLER::BUTTON_LIMIT; b++) {
+        for (int b = 0; b < NesCore::DebugPort::JOYPAD_BUTTONS; b++) {
           if ((want ^ held) & (1 << b)) {
             if (want & (1 << b))
-              nes.controllers[0].buttonDown(b);
+              port.JoypadDown(0, b);
             else
-              nes.controllers[0].buttonUp(b);
+              port.JoypadUp(0, b);
           }
         }
         held = want;
@@ -183,7 +171,7 @@ int HeadlessRunner::Run(const RunOptions& o, FILE* out, FILE* err) {
         code = EXIT_CRASHED;
         break;
       }
-      if (o.result && (result = testResult(cpu)) >= 0) {
+      if (o.result && (result = testResult(port)) >= 0) {
         frame++;
         break;
       }
@@ -193,7 +181,8 @@ int HeadlessRunner::Run(const RunOptions& o, FILE* out, FILE* err) {
     code = EXIT_CRASHED;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  if (trace.f) std::fclose(trace.f);
+  port.SetTraceHook(nullptr);
+  if (trace) std::fclose(trace);
 
   if (o.bench) std::fprintf(out, "%.1f fps\n", seconds > 0 ? frame / seconds : 0.0);
   if (o.frameHash) std::fprintf(out, "frame hash %016llx (%ld frames)\n", (unsigned long long)frameHash.h, delivered);
@@ -224,7 +213,7 @@ int HeadlessRunner::Run(const RunOptions& o, FILE* out, FILE* err) {
       std::fprintf(out, "no result after %ld frames\n", frame);
       return EXIT_NO_RESULT;
     }
-    std::fprintf(out, "result %d: %s\n", result, testText(cpu).c_str());
+    std::fprintf(out, "result %d: %s\n", result, testText(port).c_str());
     return result == 0 ? EXIT_DONE : EXIT_TEST_FAILED;
   }
   return EXIT_DONE;

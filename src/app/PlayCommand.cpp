@@ -9,7 +9,7 @@
 #include "app/PlayScriptRunner.h"
 #include "stage/Engine.h"
 #include "stage/ScriptRegistry.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 #include "util/base/Clock.h"
 
 namespace Pelinor {

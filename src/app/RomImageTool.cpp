@@ -12,7 +12,7 @@
 #include "game/KIRORom.h"
 #include "game/KIRORomWriter.h"
 #include "util/FolderUtils.h"
-#include "util/GameSetting.h"
+#include "game/GameSetting.h"
 #include "util/ImageCodec.h"
 #include "util/IOUtils.h"
 #include "util/SaveUtils.h"
@@ -111,7 +111,7 @@ int RomImageTool::Pack(const PackOptions& o, FILE* out, FILE* err) {
     return EXIT_REFUSED;
   }
   const std::string name = KIROCore::FolderUtils::GetFileNameInPathNoExtension(o.out);
-  if (!GameCore::GameDef::GAME_EXT.count(KIROCore::FolderUtils::GetExtension(name)))
+  if (!GameCore::GameDef::IsGameExt(KIROCore::FolderUtils::GetExtension(name)))
     std::fprintf(err, "note: the import names the game after the file; %s imports only when named NAME.nes.jpg\n",
                  o.out.c_str());
   std::fprintf(out, "%s: version %d ROM image of %zu bytes\n", o.out.c_str(), o.version, image.size());
@@ -135,7 +135,7 @@ int RomImageTool::Unpack(const std::string& aImage, const std::string& aDir, FIL
   // mario.nes.jpg holds the game mario.nes.
   const std::string game = KIROCore::FolderUtils::GetFileNameInPathNoExtension(aImage);
   const std::string ext = KIROCore::FolderUtils::GetExtension(game);
-  if (!GameCore::GameDef::GAME_EXT.count(ext) || !GameCore::GameSetting::IsPlainFileName(game)) {
+  if (!GameCore::GameDef::IsGameExt(ext) || !GameCore::GameSetting::IsPlainFileName(game)) {
     std::fprintf(err, "%s: This is not NES rom! (a ROM image is named NAME.nes.jpg)\n", aImage.c_str());
     return EXIT_REFUSED;
   }

@@ -8,9 +8,9 @@
 #include "game/GameDef.h"
 #include "game/KIRORom.h"
 #include "util/FolderUtils.h"
-#include "util/GameSetting.h"
+#include "game/GameSetting.h"
 #include "util/IOUtils.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 #include "util/SaveUtils.h"
 
 namespace fs = std::filesystem;
@@ -37,7 +37,7 @@ std::vector<std::string> GameLibrary::ListGames() {
   std::vector<std::string> games;
   // By the last extension, case and all: mario.nes.png and mario.NES are no games.
   for (const std::string& f : files)
-    if (GameDef::GAME_EXT.count(FolderUtils::GetExtension(f))) games.push_back(f);
+    if (GameDef::IsGameExt(FolderUtils::GetExtension(f))) games.push_back(f);
   std::sort(games.begin(), games.end(), [](const std::string& a, const std::string& b) {
     return FolderUtils::GetFileNameInPath(a) < FolderUtils::GetFileNameInPath(b);
   });
@@ -50,7 +50,7 @@ GameLibrary::Result GameLibrary::Import(const KIROCore::Bytes& aData, const std:
   const std::string base = FolderUtils::GetFileNameInPathNoExtension(aName);
   const std::string ext = FolderUtils::GetExtension(aName);
   const std::string game = base + ext;
-  if (!GameDef::GAME_EXT.count(ext) || !GameSetting::IsPlainFileName(game))
+  if (!GameDef::IsGameExt(ext) || !GameSetting::IsPlainFileName(game))
     return {Outcome::NotNesRom, "", aName + ": not named NAME.nes"};
 
   const std::string target = GameSetting::GetRomPath(game);

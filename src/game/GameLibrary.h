@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace GameCore {
 

@@ -3,7 +3,7 @@
 
 #include "game/GameDef.h"
 #include "game/OPTS.h"
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace GameCore {
 

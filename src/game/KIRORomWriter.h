@@ -1,5 +1,5 @@
 #pragma once
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace GameCore {
 

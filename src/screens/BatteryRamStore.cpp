@@ -1,8 +1,8 @@
 #include "screens/BatteryRamStore.h"
 
 #include "game/IKIROGame.h"
-#include "util/GameSetting.h"
-#include "util/MyLog.h"
+#include "game/GameSetting.h"
+#include "util/base/MyLog.h"
 #include "util/SaveUtils.h"
 
 namespace VessaCore {

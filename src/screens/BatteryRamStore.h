@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 #include "util/TaskGroup.h"
 
 namespace GameCore {

@@ -1,21 +1,15 @@
 #include "screens/FirstSceneScript.h"
 
-#include "game/GameDef.h"
 #include "ui/KIROGame.h"
 #include "ui/ListGameOption.h"
 #include "ui/MainSceneOption.h"
-#include "util/GameSetting.h"
+#include "game/GameSetting.h"
 #include "util/SaveUtils.h"
 
 namespace VessaCore {
 
-void FirstSceneScript::InitScene() {
-  using GameCore::GameDef;
-  GameDef::SCREEN_W = 256;
-  GameDef::SCREEN_H = 240;
-  GameDef::SCAN_LENGTH = 256 * 240;
-  GameDef::GAME_EXT = {".nes"};
-}
+// The console's constants (GameDef) are fixed when the program is built.
+void FirstSceneScript::InitScene() {}
 
 void FirstSceneScript::StartScene() {
   KIROGame& game = KIROGame::Instance();

@@ -23,8 +23,8 @@
 #include "ui/VessaExtension.h"
 #include "ui/VessaResources.h"
 #include "util/FolderUtils.h"
-#include "util/GameSetting.h"
-#include "util/MyLog.h"
+#include "game/GameSetting.h"
+#include "util/base/MyLog.h"
 #include "util/VessaSetting.h"
 
 using GameCore::GameLibrary;

@@ -7,7 +7,7 @@
 #include "stage/Handle.h"
 #include "stage/Node.h"
 #include "ui/VessaScene.h"
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace Stage {
 class Text;

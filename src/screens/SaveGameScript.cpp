@@ -15,8 +15,8 @@
 #include "ui/MainSceneOption.h"
 #include "ui/SaveLoadGameOption.h"
 #include "ui/VessaExtension.h"
-#include "util/GameSetting.h"
-#include "util/MyLog.h"
+#include "game/GameSetting.h"
+#include "util/base/MyLog.h"
 #include "util/SaveUtils.h"
 
 namespace VessaCore {

@@ -2,7 +2,7 @@
 
 #include "stage/Texture.h"
 #include "util/ImageCodec.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 #include "util/SaveUtils.h"
 
 namespace VessaCore {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace KIROCore {
 
@@ -11,7 +11,9 @@ namespace KIROCore {
 // throws std::out_of_range ("Unable to read beyond the end of the stream.").
 class BinaryReader {
  public:
+  // The reader points into aData, which must outlive it: a temporary cannot be given.
   explicit BinaryReader(const Bytes& aData) : _p(aData.data()), _n(aData.size()) {}
+  explicit BinaryReader(const Bytes&& aData) = delete;
   BinaryReader(const uint8_t* p, size_t n) : _p(p), _n(n) {}
 
   int32_t ReadInt() {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace KIROCore {
 

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace KIROCore {
 

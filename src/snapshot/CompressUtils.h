@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace KIROCore {
 

@@ -2,11 +2,12 @@
 #include <exception>
 #include <utility>
 
+#include "snapshot/Archive.h"
 #include "snapshot/BinaryReader.h"
 #include "snapshot/BinaryWriter.h"
 #include "snapshot/StreamUtils.h"
-#include "util/Bytes.h"
-#include "util/MyLog.h"
+#include "util/base/Bytes.h"
+#include "util/base/MyLog.h"
 
 namespace KIROCore {
 
@@ -14,6 +15,23 @@ namespace KIROCore {
 // logged, the stream closed whatever happens.
 class SnapshotRecord {
  public:
+  // The record of aPart.Serialize(Archive&), or empty (no record) when writing it threw.
+  template <class T>
+  static Bytes Write(T& aPart) {
+    return Make([&aPart](BinaryWriter& w) {
+      Archive a(w);
+      aPart.Serialize(a);
+    });
+  }
+  // Reads a record through aPart.Serialize(Archive&); false as Apply reports it.
+  template <class T>
+  static bool Read(const Bytes& aData, T& aPart) {
+    return Apply(aData, [&aPart](BinaryReader& r) {
+      Archive a(r);
+      aPart.Serialize(a);
+    });
+  }
+
   // The bytes aWrite(writer) produced, or empty (no record) when it threw.
   template <class F>
   static Bytes Make(F&& aWrite) {

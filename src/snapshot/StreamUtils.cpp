@@ -4,7 +4,7 @@
 #include <istream>
 #include <ostream>
 
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 namespace KIROCore {
 

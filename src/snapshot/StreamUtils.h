@@ -11,7 +11,7 @@
 
 #include "snapshot/BinaryReader.h"
 #include "snapshot/BinaryWriter.h"
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace KIROCore {
 

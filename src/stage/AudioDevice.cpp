@@ -5,7 +5,7 @@
 #include <cstring>
 #include <exception>
 
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 namespace Stage {
 

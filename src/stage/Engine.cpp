@@ -12,7 +12,7 @@
 #include "stage/Script.h"
 #include "stage/ScriptRegistry.h"
 #include "stage/WindowBackend.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 #include "util/PngWriter.h"
 #include "util/VessaSetting.h"
 

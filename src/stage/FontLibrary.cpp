@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 namespace Stage {
 

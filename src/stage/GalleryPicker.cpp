@@ -9,7 +9,7 @@
 #include "stage/Engine.h"
 #include "stage/GalleryPickerScript.h"
 #include "stage/ScriptRegistry.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 namespace fs = std::filesystem;
 using KIROCore::MyLog;

@@ -1,6 +1,6 @@
 #include "stage/HeadlessBackend.h"
 
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 namespace Stage {
 

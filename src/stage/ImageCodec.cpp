@@ -4,7 +4,7 @@
 #include <SDL_image.h>
 
 #include "stage/Texture.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 #include "util/PngWriter.h"
 #include "util/SaveUtils.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace Stage {
 

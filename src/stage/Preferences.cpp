@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 #include "util/SaveUtils.h"
 
 namespace Stage {

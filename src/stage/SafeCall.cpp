@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 namespace Stage {
 

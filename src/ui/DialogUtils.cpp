@@ -2,7 +2,7 @@
 
 #include "stage/Engine.h"
 #include "ui/DialogScript.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 namespace VessaCore {
 

@@ -6,7 +6,7 @@
 #include "ui/MainSceneOption.h"
 #include "ui/VessaSaveUtils.h"
 #include "ui/VessaScene.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 using KIROCore::MyLog;
 

@@ -2,7 +2,7 @@
 
 #include "stage/Engine.h"
 #include "ui/ToastScript.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 namespace VessaCore {
 

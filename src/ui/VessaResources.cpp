@@ -2,7 +2,7 @@
 
 #include "stage/Engine.h"
 #include "stage/Texture.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 using KIROCore::MyLog;
 

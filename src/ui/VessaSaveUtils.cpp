@@ -6,7 +6,7 @@
 #include "stage/ImageCodec.h"
 #include "stage/Texture.h"
 #include "util/ImageCodec.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 #include "util/SaveUtils.h"
 
 using KIROCore::MyLog;

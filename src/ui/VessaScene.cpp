@@ -5,7 +5,7 @@
 #include "ui/KIROGame.h"
 #include "ui/ToastUtils.h"
 #include "ui/VessaExtension.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 #include "util/VessaSetting.h"
 
 namespace VessaCore {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace KIROCore {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 namespace fs = std::filesystem;
 

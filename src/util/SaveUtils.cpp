@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 namespace fs = std::filesystem;
 
@@ -35,19 +35,37 @@ bool SaveUtils::SaveFile(const Bytes& aData, const std::string& aPath, bool aIsO
 std::optional<Bytes> SaveUtils::LoadFile(const std::string& aPath) {
   std::error_code ec;
   if (!fs::is_regular_file(aPath, ec)) return std::nullopt;
+  const uintmax_t size = fs::file_size(aPath, ec);
+  if (ec) {
+    MyLog::error("ex002: " + aPath + ": " + ec.message());
+    return std::nullopt;
+  }
+  if (size > MAX_LOAD_SIZE) {
+    MyLog::error("ex002: " + aPath + ": file too large (" + std::to_string(size) + " bytes)");
+    return std::nullopt;
+  }
   FILE* f = std::fopen(aPath.c_str(), "rb");
   if (!f) {
     MyLog::error("ex002: " + aPath + ": " + std::strerror(errno));
     return std::nullopt;
   }
+  // The file may grow while it is read: no more than the limit is taken in any case.
   Bytes data;
+  data.reserve(static_cast<size_t>(size));
   uint8_t chunk[65536];
   size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.insert(data.end(), chunk, chunk + n);
+  bool tooLarge = false;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+    if (data.size() + n > MAX_LOAD_SIZE) {
+      tooLarge = true;
+      break;
+    }
+    data.insert(data.end(), chunk, chunk + n);
+  }
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);
-  if (failed) {
-    MyLog::error("ex002: " + aPath + ": read error");
+  if (failed || tooLarge) {
+    MyLog::error("ex002: " + aPath + (tooLarge ? ": file too large" : ": read error"));
     return std::nullopt;
   }
   return data;

@@ -1,9 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace KIROCore {
 
@@ -13,7 +14,10 @@ class SaveUtils {
   // Writes through a temporary file and a rename, so a failed write never
   // leaves a half-written file in place of the old one.
   static bool SaveFile(const Bytes& aData, const std::string& aPath, bool aIsOverWrite);
-  // The whole file, or nothing when it is missing or cannot be read ("ex002: " logged then).
+  // Files larger than this are refused by LoadFile: no game or save comes near it.
+  static constexpr uintmax_t MAX_LOAD_SIZE = 64u << 20;
+  // The whole file, or nothing when it is missing, cannot be read or is larger than
+  // MAX_LOAD_SIZE ("ex002: " logged in the last two cases).
   static std::optional<Bytes> LoadFile(const std::string& aPath);
   static bool IsFileExist(const std::string& aPath);
   // Throws std::filesystem::filesystem_error on failure.

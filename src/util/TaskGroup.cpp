@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 namespace KIROCore {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 namespace KIROCore {
 

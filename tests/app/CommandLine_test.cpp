@@ -9,6 +9,8 @@
 #include <string>
 
 #include "ProgramRun.h"
+#include "NeedsFixture.h"
+#include "TestFolder.h"
 
 namespace {
 
@@ -16,17 +18,19 @@ using PelinorTest::Outcome;
 
 Outcome run(const std::string& args) { return PelinorTest::runPelinor(args); }
 
-std::string tempFile(const std::string& name, const std::string& content) {
-  const auto p = std::filesystem::temp_directory_path() / name;
+std::string writeFile(const PelinorTest::TestFolder& folder, const std::string& name, const std::string& content) {
+  const std::string p = folder.file(name);
   std::ofstream(p, std::ios::binary) << content;
-  return p.string();
+  return p;
 }
 
 }  // namespace
 
 TEST(CommandLine, UsageAndLoadErrors) {
-  const std::string junk = tempFile("pelinor-junk.nes", "this is no cartridge at all");
-  const std::string mapper9 = tempFile("pelinor-mmc2.nes", std::string("NES\x1a\x01\x01\x90\x00", 8) + std::string(8, '\0'));
+  const PelinorTest::TestFolder folder("command-line");
+  const std::string junk = writeFile(folder, "junk.nes", "this is no cartridge at all");
+  const std::string mapper9 =
+      writeFile(folder, "mmc2.nes", std::string("NES\x1a\x01\x01\x90\x00", 8) + std::string(8, '\0'));
   struct Case {
     std::string args;
     int code;
@@ -58,11 +62,11 @@ TEST(CommandLine, UsageAndLoadErrors) {
 
 TEST(CommandLine, SnapshotResumesInALaterProcess) {
   const std::string rom = std::string(PELINOR_TEST_ROMS) + "/ppu/spritecans.nes";
-  if (!std::filesystem::exists(rom)) GTEST_SKIP() << "test cartridge not found: " << rom;
-  const auto dir = std::filesystem::temp_directory_path();
-  const std::string snap = (dir / "pelinor-resume.save").string();
-  const std::string whole = (dir / "pelinor-whole.png").string();
-  const std::string resumed = (dir / "pelinor-resumed.png").string();
+  PELINOR_NEEDS(std::filesystem::exists(rom), "test cartridge not found: " << rom);
+  const PelinorTest::TestFolder folder("command-line");
+  const std::string snap = folder.file("resume.save");
+  const std::string whole = folder.file("whole.png");
+  const std::string resumed = folder.file("resumed.png");
   ASSERT_EQ(run("run " + rom + " --frames 150 --save " + snap).code, 0);
   ASSERT_EQ(run("run " + rom + " --frames 100 --load " + snap + " --png " + resumed).code, 0);
   ASSERT_EQ(run("run " + rom + " --frames 250 --png " + whole).code, 0);
@@ -73,7 +77,7 @@ TEST(CommandLine, SnapshotResumesInALaterProcess) {
   EXPECT_FALSE(read(whole).empty());
   EXPECT_EQ(read(whole), read(resumed));
   // A damaged snapshot is refused with a message.
-  const std::string bad = tempFile("pelinor-bad.save", "not a snapshot");
+  const std::string bad = writeFile(folder, "bad.save", "not a snapshot");
   const Outcome o = run("run " + rom + " --load " + bad);
   EXPECT_EQ(o.code, 1);
   EXPECT_NE(o.out.find("cannot load the snapshot"), std::string::npos) << o.out;

@@ -2,11 +2,12 @@
 // reports through the $6000 protocol, and must report code 0.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "NeedsFixture.h"
 #include "app/HeadlessRunner.h"
+#include "app/MemoryOutput.h"
 #include "app/RunOptions.h"
 
 namespace {
@@ -20,18 +21,14 @@ class PassingCartridge : public ::testing::TestWithParam<Cartridge> {};
 
 TEST_P(PassingCartridge, ReportsPassed) {
   const std::string path = std::string(PELINOR_TEST_ROMS) + "/" + GetParam().path;
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "test cartridge not found: " << path;
+  PELINOR_NEEDS(std::filesystem::exists(path), "test cartridge not found: " << path);
   Pelinor::RunOptions o;
   o.rom = path;
   o.frames = GetParam().frames;
   o.result = true;
-  FILE* out = std::tmpfile();
-  const int code = Pelinor::HeadlessRunner::Run(o, out, out);
-  std::rewind(out);
-  char buf[512] = {};
-  const size_t n = std::fread(buf, 1, sizeof buf - 1, out);
-  std::fclose(out);
-  EXPECT_EQ(code, 0) << std::string(buf, n);
+  PelinorTest::MemoryOutput out;
+  const int code = Pelinor::HeadlessRunner::Run(o, out.file(), out.file());
+  EXPECT_EQ(code, 0) << out.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,8 @@
 // are read (and set) at their fixed addresses in the game's RAM.
 #include <gtest/gtest.h>
 
+#include "game/GameFolderFiles.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -14,7 +16,7 @@
 #include "core/console/CPU.h"
 #include "core/console/NES.h"
 #include "core/video/PPU.h"
-#include "util/GameSetting.h"
+#include "game/GameSetting.h"
 
 namespace {
 
@@ -84,7 +86,7 @@ std::string Show(const Board& b) {
 // The console running the game, with every delivered picture hashed.
 class Game {
  public:
-  Game() : nes(makeOpts()) {
+  Game() : nes(makeOpts(), std::make_shared<GameCore::GameFolderFiles>(GamesFolder())) {
     nes.loadROM("2048.nes");
     loaded = !nes.isCrash;
   }
@@ -172,9 +174,7 @@ class Game2048 : public ::testing::Test {
   void SetUp() override {
     if (!std::filesystem::exists(GamesFolder() + "/2048.nes"))
       GTEST_SKIP() << "2048.nes was not built (cc65 or python3 missing): " << GamesFolder();
-    GameCore::GameSetting::SetRomRootOverride(GamesFolder());
   }
-  void TearDown() override { GameCore::GameSetting::SetRomRootOverride(std::nullopt); }
 
   std::unique_ptr<Game> started(int aFrames = 20) {
     auto g = std::make_unique<Game>();

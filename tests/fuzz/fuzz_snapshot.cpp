@@ -1,17 +1,16 @@
 // Feeds arbitrary bytes as a machine snapshot to a running console. Whatever the bytes,
 // loading must not crash; a refused snapshot must leave the running game as it was.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "core/console/NES.h"
-#include "util/GameSetting.h"
+#include "game/IGameFiles.h"
 #include "util/SaveUtils.h"
 
 namespace {
@@ -43,20 +42,29 @@ KIROCore::Bytes tinyCartridge() {
   return rom;
 }
 
-std::string g_dir;
+// The one game of the fuzzed consoles, held in memory.
+class TinyGame final : public GameCore::IGameFiles {
+ public:
+  std::optional<KIROCore::Bytes> ReadGame(const std::string& aRomId) const override {
+    if (aRomId == "tiny.nes") return _rom;
+    return std::nullopt;
+  }
+
+ private:
+  const KIROCore::Bytes _rom = tinyCartridge();
+};
+
+std::shared_ptr<const TinyGame> g_games;
 KIROCore::Bytes g_seed;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char tmpl[] = "/tmp/pelinor-fuzz-XXXXXX";
-  g_dir = mkdtemp(tmpl);
-  KIROCore::SaveUtils::SaveFile(tinyCartridge(), g_dir + "/tiny.nes", true);
-  GameCore::GameSetting::SetRomRootOverride(g_dir);
+  g_games = std::make_shared<const TinyGame>();
   // A real snapshot as the seed of the corpus, when a folder for it is named.
   GameCore::OPTS opts;
   opts.onFrame = [](const uint32_t*) {};
-  NesCore::NES nes(opts);
+  NesCore::NES nes(opts, g_games);
   nes.loadROM("tiny.nes");
   for (int i = 0; i < 10; i++) nes.frame(false);
   g_seed = nes.ToBytes();
@@ -71,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   opts.onFrame = [&hash](const uint32_t* f) {
     for (int i = 0; i < 256 * 240; i += 61) hash = hash * 31 + f[i];
   };
-  NesCore::NES nes(opts);
+  NesCore::NES nes(opts, g_games);
   nes.loadROM("tiny.nes");
   for (int i = 0; i < 3; i++) nes.frame(false);
   const KIROCore::Bytes before = nes.ToBytes();

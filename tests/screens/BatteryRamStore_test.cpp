@@ -5,9 +5,10 @@
 #include <filesystem>
 
 #include "game/IKIROGame.h"
-#include "util/GameSetting.h"
+#include "game/GameSetting.h"
 #include "util/SaveUtils.h"
 #include "util/TempDir.h"
+#include "util/VessaSetting.h"
 
 using KIROCore::Bytes;
 using KIROCore::SaveUtils;
@@ -36,10 +37,15 @@ class BatteryRamStoreTest : public PelinorTest::TempDir {
  protected:
   void SetUp() override {
     TempDir::SetUp();
-    GameCore::GameSetting::SetRomRootOverride(dir.string());
+    // The games folder is the test folder: a data folder whose "roms" is it.
+    std::filesystem::create_directories(dir / "data");
+    std::filesystem::create_directory_symlink(dir, dir / "data" / "roms");
+    VessaCore::VessaSetting::SetDataPath((dir / "data").string());
+    VessaCore::VessaSetting::LoadAppSetting();
   }
   void TearDown() override {
-    GameCore::GameSetting::SetRomRootOverride(std::nullopt);
+    VessaCore::VessaSetting::ClearDataPathOverride();
+    std::filesystem::remove(dir / "data" / "roms");
     TempDir::TearDown();
   }
   std::optional<Bytes> file(const std::string& aGame) { return SaveUtils::LoadFile(path(aGame + ".sram")); }
@@ -58,7 +64,7 @@ TEST_F(BatteryRamStoreTest, WrittenBesideTheCartridgeWhenItChanged) {
   store.Store(game);
   store.Flush();
   EXPECT_EQ(file("GAME.nes"), game.ram);
-  EXPECT_EQ(BatteryRamStore::PathOf("GAME.nes"), path("GAME.nes.sram"));
+  EXPECT_EQ(BatteryRamStore::PathOf("GAME.nes"), (dir / "data" / "roms" / "GAME.nes.sram").string());
 }
 
 TEST_F(BatteryRamStoreTest, ReadBackAtTheNextLoad) {

@@ -9,7 +9,7 @@
 #include "snapshot/BinaryReader.h"
 #include "snapshot/SnapshotFixture.h"
 #include "snapshot/StreamUtils.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 using KIROCore::BinaryReader;
 using KIROCore::Bytes;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/console/CPU.h"
-#include "core/console/MMAP1.h"
-#include "core/console/MMAP4.h"
-#include "core/console/MMAP5.h"
+#include "core/console/mappers/MMAP1.h"
+#include "core/console/mappers/MMAP4.h"
+#include "core/console/mappers/MMAP5.h"
 #include "core/console/NES.h"
 #include "snapshot/BinaryReader.h"
 #include "snapshot/SnapshotFixture.h"
@@ -14,7 +14,6 @@
 using KIROCore::BinaryReader;
 using KIROCore::Bytes;
 using KIROCore::StreamUtils;
-using SnapTest::GameFolder;
 using SnapTest::Machine;
 
 namespace {
@@ -36,7 +35,6 @@ TEST(MMAPRecord, BaseMapperHasNoRecord) {
 }
 
 TEST(MMAPRecord, Mmc3CounterAndBanksComeBack) {
-  GameFolder games(GameFolder::OwnGames());
   Machine a;
   a.nes.loadROM("own4.nes");
   a.Run(3);
@@ -68,7 +66,6 @@ TEST(MMAPRecord, Mmc3CounterAndBanksComeBack) {
 }
 
 TEST(MMAPRecord, Mmc1RecordOf40Bytes) {
-  GameFolder games(GameFolder::OwnGames());
   Machine a;
   a.nes.loadROM("own1.nes");
   a.Run(2);
@@ -88,7 +85,6 @@ TEST(MMAPRecord, Mmc1RecordOf40Bytes) {
 }
 
 TEST(MMAPRecord, Mmc5RecordOf88Bytes) {
-  GameFolder games(GameFolder::OwnGames());
   Machine a;
   a.nes.loadROM("own5.nes");
   a.Run(2);
@@ -110,7 +106,6 @@ TEST(MMAPRecord, Mmc5RecordOf88Bytes) {
 
 // A mapper that keeps a record refuses a snapshot without one.
 TEST(MMAPRecord, MissingRecordOfAStatefulMapperIsRefused) {
-  GameFolder games(GameFolder::OwnGames());
   Machine a;
   a.nes.loadROM("own4.nes");
   a.Run(2);

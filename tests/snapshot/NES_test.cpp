@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "NeedsFixture.h"
 #include "core/audio/PAPU.h"
 #include "core/console/CONTROLLER.h"
 #include "core/console/CPU.h"
@@ -24,7 +25,6 @@ using KIROCore::Bytes;
 using KIROCore::StreamUtils;
 using SnapTest::Deflate;
 using SnapTest::FrameRecord;
-using SnapTest::GameFolder;
 using SnapTest::Inflate;
 using SnapTest::Machine;
 
@@ -67,7 +67,6 @@ TEST(NESSnapshot, NoGameNoSnapshot) {
 }
 
 TEST(NESSnapshot, ContainerOfAMapper0Game) {
-  GameFolder games(GameFolder::OwnGames());
   Machine m;
   m.nes.loadROM("own.nes");
   m.Run(3);
@@ -87,7 +86,6 @@ TEST(NESSnapshot, ContainerOfAMapper0Game) {
 }
 
 TEST(NESSnapshot, TheGameASnapshotBelongsTo) {
-  GameFolder games(GameFolder::OwnGames());
   Machine m;
   EXPECT_EQ(m.nes.gameId(), "");
   m.nes.loadROM("own.nes");
@@ -116,11 +114,10 @@ struct Game {
 class NESSnapshotResume : public testing::TestWithParam<Game> {};
 
 TEST_P(NESSnapshotResume, ContinuesAsIfNothingHappened) {
-  Game g = GetParam();
-  if (g.folder.empty()) g.folder = GameFolder::OwnGames();
-  if (!SnapTest::Exists(g.folder + "/" + g.file)) GTEST_SKIP() << "test cartridges not found at " << g.folder;
-  GameFolder games(g.folder);
-  Machine a;
+  const Game g = GetParam();
+  PELINOR_NEEDS(g.folder.empty() || SnapTest::Exists(g.folder + "/" + g.file),
+                "test cartridges not found at " << g.folder);
+  Machine a({g.folder});
   a.nes.loadROM(g.file);
   ASSERT_FALSE(a.nes.isCrash);
   a.Run(45);
@@ -138,7 +135,7 @@ TEST_P(NESSnapshotResume, ContinuesAsIfNothingHappened) {
     ASSERT_GT(pictures.size(), 1u);  // and the picture changing
   }
 
-  Machine fresh;
+  Machine fresh({g.folder});
   ASSERT_TRUE(fresh.nes.FromBytes(snap));
   EXPECT_EQ(Inflate(fresh.nes.ToBytes()), Inflate(snap));
   EXPECT_EQ(fresh.Run(40), expected);
@@ -148,11 +145,9 @@ TEST_P(NESSnapshotResume, ContinuesAsIfNothingHappened) {
   EXPECT_EQ(a.Run(40), expected);
 
   // A console running another game switches to the saved one.
-  Machine other;
-  GameFolder own(GameFolder::OwnGames());
+  Machine other({g.folder});
   other.nes.loadROM("own3.nes");
   other.Run(5);
-  GameFolder back(g.folder);
   ASSERT_TRUE(other.nes.FromBytes(snap));
   EXPECT_EQ(*other.nes._romId, g.file);
   EXPECT_EQ(other.Run(40), expected);
@@ -171,7 +166,6 @@ INSTANTIATE_TEST_SUITE_P(Games, NESSnapshotResume,
                          [](const testing::TestParamInfo<Game>& i) { return std::string(i.param.label); });
 
 TEST(NESSnapshot, KeepsHeldButtonsAndRewindsTheJoypads) {
-  GameFolder games(GameFolder::OwnGames());
   Machine m;
   m.nes.loadROM("own.nes");
   m.Run(2);
@@ -202,16 +196,15 @@ class NESSnapshotDamaged : public testing::Test {
   void expectRefused(const std::vector<std::pair<std::string, Bytes>>& aCases) {
     const Bytes before = Inflate(live.nes.ToBytes());
     for (const auto& [name, data] : aCases) {
-      const int counter = NesCore::TILE::ID_COUNTER;
+      const int counter = live.nes.tileIds.Peek();
       EXPECT_FALSE(live.nes.FromBytes(data)) << name;
-      EXPECT_EQ(NesCore::TILE::ID_COUNTER, counter) << name;
+      EXPECT_EQ(live.nes.tileIds.Peek(), counter) << name;
       EXPECT_EQ(Inflate(live.nes.ToBytes()), before) << name;
     }
     EXPECT_FALSE(live.nes.isCrash);
     EXPECT_EQ(live.Run(10), twin.Run(10));
   }
 
-  GameFolder games{GameFolder::OwnGames()};
   Machine live, twin;
   Bytes good, raw;
   Parts parts;

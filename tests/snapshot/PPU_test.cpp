@@ -21,7 +21,6 @@ using NesCore::NAMETABLE;
 using NesCore::PALETTETABLE;
 using NesCore::PPU;
 using NesCore::TILE;
-using SnapTest::GameFolder;
 using SnapTest::Machine;
 
 namespace {
@@ -41,13 +40,13 @@ TEST(TILERecord, UnchangedAndChangedTiles) {
   EXPECT_EQ(r.ReadInt(), 256);
   for (int i = 0; i < 64; i++) ASSERT_EQ(r.ReadInt(), t.pix[i]);
   EXPECT_EQ(r.ReadInt(), 8);
+  for (int i = 0; i < 8; i++) EXPECT_FALSE(r.ReadBool());  // the row flags
 
   TILE back;
   ASSERT_TRUE(back.FromBytes(rec));
   EXPECT_EQ(back.Id, t.Id);
   EXPECT_FALSE(back.isOriginal);
   EXPECT_EQ(back.pix, t.pix);
-  EXPECT_EQ(back.opaque, t.opaque);
   EXPECT_FALSE(back.FromBytes({}));
   EXPECT_FALSE(back.FromBytes(Bytes(rec.begin(), rec.end() - 3)));
 }
@@ -123,7 +122,6 @@ class Walk {
 };
 
 TEST(PPURecord, ItemsInOrder) {
-  GameFolder games(GameFolder::OwnGames());
   Machine m;
   m.nes.loadROM("own.nes");
   m.Run(5);
@@ -198,7 +196,7 @@ TEST(PPURecord, WritingFillsEmptyCachedTiles) {
   NesCore::NES nes{GameCore::OPTS{}};
   PPU& p = *nes.ppu;
   ASSERT_EQ(p.scantile[0], nullptr);
-  const int next = TILE::ID_COUNTER;
+  const int next = nes.tileIds.Peek();
   p.ToBytes();
   for (int i = 0; i < 32; i++) {
     ASSERT_NE(p.scantile[i], nullptr);
@@ -209,7 +207,6 @@ TEST(PPURecord, WritingFillsEmptyCachedTiles) {
 // Cartridge tiles come back as the cartridge's own shared objects; a changed one takes its
 // changed pattern along.
 TEST(PPURecord, TilesRelinkToTheCartridge) {
-  GameFolder games(GameFolder::OwnGames());
   Machine a;
   a.nes.loadROM("own.nes");
   a.Run(3);
@@ -238,7 +235,6 @@ TEST(PPURecord, TilesRelinkToTheCartridge) {
 // A game with character RAM has no cartridge tiles: every pattern tile is restored from its
 // own record, and later pattern writes reach the restored tiles.
 TEST(PPURecord, CharacterRamTilesComeBackFromTheirRecords) {
-  GameFolder games(GameFolder::OwnGames());
   Machine a;
   a.nes.loadROM("ownram.nes");
   a.Run(3);
@@ -261,7 +257,6 @@ TEST(PPURecord, CharacterRamTilesComeBackFromTheirRecords) {
 }
 
 TEST(PPURecord, RefusedRecords) {
-  GameFolder games(GameFolder::OwnGames());
   Machine a;
   a.nes.loadROM("own.nes");
   a.Run(2);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "NeedsFixture.h"
 #include "core/audio/PAPU.h"
 #include "core/console/CPU.h"
 #include "core/console/NES.h"
@@ -14,7 +15,6 @@
 
 using NesCore::NES;
 using NesCore::SnapshotCheck;
-using SnapTest::GameFolder;
 using SnapTest::Machine;
 
 namespace {
@@ -35,7 +35,7 @@ TEST(SnapshotCheck, RunningGamesStayInRange) {
     std::string folder, file;
   };
   const std::string roms = PELINOR_TEST_ROMS;
-  const std::vector<Cart> carts = {{GameFolder::OwnGames(), "own.nes"},
+  const std::vector<Cart> carts = {{"", "own.nes"},
                                    {roms + "/ppu", "spritecans.nes"},
                                    {roms + "/ppu", "scroll.nes"},
                                    {roms + "/mappers", "mmc1_a12.nes"},
@@ -43,9 +43,11 @@ TEST(SnapshotCheck, RunningGamesStayInRange) {
                                    {roms + "/apu/apu_test", "7-dmc_basics.nes"},
                                    {roms + "/mappers/mmc3_test_2", "4-scanline_timing.nes"}};
   for (const Cart& c : carts) {
-    if (!SnapTest::Exists(c.folder + "/" + c.file)) continue;
-    GameFolder games(c.folder);
-    Machine m;
+    if (!c.folder.empty() && !SnapTest::Exists(c.folder + "/" + c.file)) {
+      if (PelinorTest::InCi()) ADD_FAILURE() << "test cartridge not found: " << c.folder << "/" << c.file;
+      continue;
+    }
+    Machine m({c.folder});
     m.nes.loadROM(c.file);
     for (int i = 0; i < 40; i++) {
       m.Run(7);
@@ -63,7 +65,6 @@ class SnapshotCheckFields : public testing::Test {
     ASSERT_TRUE(passes(m.nes));
     snap = m.nes.ToBytes();
   }
-  GameFolder games{GameFolder::OwnGames()};
   Machine m;
   KIROCore::Bytes snap;
 };

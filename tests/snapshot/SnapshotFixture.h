@@ -1,21 +1,22 @@
 #pragma once
-// Helpers for the snapshot tests: a console that hashes everything it delivers, the games
-// folder, and a small cartridge of our own that moves its picture and plays a tone.
+// Helpers for the snapshot tests: a console that hashes everything it delivers, the games it
+// reads, and a small cartridge of our own that moves its picture and plays a tone.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/console/CartridgeBuilder.h"
 #include "core/console/NES.h"
+#include "game/GameFolderFiles.h"
+#include "game/IGameFiles.h"
 #include "snapshot/CompressUtils.h"
-#include "util/Bytes.h"
-#include "util/GameSetting.h"
+#include "util/base/Bytes.h"
 
 namespace SnapTest {
 
@@ -33,38 +34,6 @@ struct FrameRecord {
   uint64_t sound = 0;
   int pairs = 0;
   bool operator==(const FrameRecord&) const = default;
-};
-
-// A console whose callbacks hash the pictures and sample pairs it hands out.
-class Machine {
- public:
-  Machine() : nes(makeOpts()) {}
-
-  // Runs n frames and returns what each delivered.
-  std::vector<FrameRecord> Run(int aFrames) {
-    std::vector<FrameRecord> out;
-    for (int i = 0; i < aFrames; i++) {
-      _current = FrameRecord{};
-      nes.frame(false);
-      out.push_back(_current);
-    }
-    return out;
-  }
-
-  NesCore::NES nes;
-
- private:
-  GameCore::OPTS makeOpts() {
-    GameCore::OPTS o;
-    o.onFrame = [this](const uint32_t* aFrame) { _current.picture = Fnv(aFrame, 61440 * sizeof(uint32_t)); };
-    o.onAudioSample = [this](double aLeft, double aRight) {
-      const double lr[2] = {aLeft, aRight};
-      _current.sound = Fnv(lr, sizeof lr, _current.sound);
-      _current.pairs++;
-    };
-    return o;
-  }
-  FrameRecord _current;
 };
 
 inline Bytes Inflate(const Bytes& aData) {
@@ -106,40 +75,64 @@ inline Bytes OwnCartridge(int aMapper = 0, int aChrBanks = 1) {
   return b.build();
 }
 
-// A games folder for the test; the console reads cartridges from it while the object lives.
-class GameFolder {
+// The games of the tests' consoles: our own cartridges, held in memory ("own.nes" and its
+// variants), then the files of the folders given, in that order.
+class TestGames final : public GameCore::IGameFiles {
  public:
-  explicit GameFolder(std::string aDir) : dir(std::move(aDir)) { GameCore::GameSetting::SetRomRootOverride(dir); }
-  ~GameFolder() { GameCore::GameSetting::SetRomRootOverride(std::nullopt); }
-  GameFolder(const GameFolder&) = delete;
-  GameFolder& operator=(const GameFolder&) = delete;
+  explicit TestGames(std::vector<std::string> aFolders = {}) : _folders(std::move(aFolders)) {}
 
-  // A folder of this test process holding our own cartridges (written once; each process
-  // has its own, since test programs may run side by side).
-  static std::string OwnGames() {
-    static const std::string folder = writeOwnGames();
-    return folder;
+  std::optional<Bytes> ReadGame(const std::string& aRomId) const override {
+    const auto& own = OwnGames();
+    if (const auto it = own.find(aRomId); it != own.end()) return it->second;
+    for (const std::string& folder : _folders)
+      if (!folder.empty())
+        if (auto data = GameCore::GameFolderFiles(folder).ReadGame(aRomId)) return data;
+    return std::nullopt;
   }
 
-  std::string dir;
+  static const std::map<std::string, Bytes>& OwnGames() {
+    static const std::map<std::string, Bytes> games = {
+        {"own.nes", OwnCartridge(0, 1)},  {"own1.nes", OwnCartridge(1, 1)}, {"own3.nes", OwnCartridge(3, 1)},
+        {"own4.nes", OwnCartridge(4, 1)}, {"own5.nes", OwnCartridge(5, 1)}, {"ownram.nes", OwnCartridge(0, 0)}};
+    return games;
+  }
 
  private:
-  static std::string writeOwnGames() {
-    const std::filesystem::path d =
-        std::filesystem::path(testing::TempDir()) / ("pelinor_snapshot_games_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    struct Cart {
-      const char* name;
-      int mapper, chrBanks;
-    };
-    const Cart carts[] = {{"own.nes", 0, 1},  {"own1.nes", 1, 1}, {"own3.nes", 3, 1},
-                          {"own4.nes", 4, 1}, {"own5.nes", 5, 1}, {"ownram.nes", 0, 0}};
-    for (const auto& [name, mapper, chrBanks] : carts) {
-      const Bytes rom = OwnCartridge(mapper, chrBanks);
-      std::ofstream(d / name, std::ios::binary).write(reinterpret_cast<const char*>(rom.data()), rom.size());
+  std::vector<std::string> _folders;
+};
+
+// A console whose callbacks hash the pictures and sample pairs it hands out.
+class Machine {
+ public:
+  // Reads our own games and those of the folders given.
+  explicit Machine(std::vector<std::string> aFolders = {})
+      : nes(makeOpts(), std::make_shared<TestGames>(std::move(aFolders))) {}
+
+  // Runs n frames and returns what each delivered.
+  std::vector<FrameRecord> Run(int aFrames) {
+    std::vector<FrameRecord> out;
+    for (int i = 0; i < aFrames; i++) {
+      _current = FrameRecord{};
+      nes.frame(false);
+      out.push_back(_current);
     }
-    return d.string();
+    return out;
   }
+
+  NesCore::NES nes;
+
+ private:
+  GameCore::OPTS makeOpts() {
+    GameCore::OPTS o;
+    o.onFrame = [this](const uint32_t* aFrame) { _current.picture = Fnv(aFrame, 61440 * sizeof(uint32_t)); };
+    o.onAudioSample = [this](double aLeft, double aRight) {
+      const double lr[2] = {aLeft, aRight};
+      _current.sound = Fnv(lr, sizeof lr, _current.sound);
+      _current.pairs++;
+    };
+    return o;
+  }
+  FrameRecord _current;
 };
 
 inline bool Exists(const std::string& aPath) { return std::filesystem::exists(aPath); }

@@ -9,9 +9,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 using KIROCore::BinaryReader;
 using KIROCore::BinaryWriter;
@@ -52,6 +53,13 @@ struct Blob {
     return !aData.empty();
   }
 };
+
+// A reader keeps a pointer into its data, so it can only be made over data that outlives it.
+static_assert(std::is_constructible_v<BinaryReader, const Bytes&>);
+static_assert(std::is_constructible_v<BinaryReader, Bytes&>);
+static_assert(!std::is_constructible_v<BinaryReader, Bytes>);
+static_assert(!std::is_constructible_v<BinaryReader, Bytes&&>);
+static_assert(!std::is_constructible_v<BinaryReader, const Bytes&&>);
 
 struct EncodingCase {
   const char* name;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 using Stage::Preferences;
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include "stage/Node.h"
 #include "stage/PointerRouter.h"
 #include "stage/ScriptRegistry.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 #include "util/base/Clock.h"
 
 // A headless engine on a clock the test advances, with the test layouts of tests/stage/assets

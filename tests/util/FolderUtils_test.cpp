@@ -12,7 +12,7 @@
 #include "TempDir.h"
 #include "util/HashUtils.h"
 #include "util/IOUtils.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 using KIROCore::FolderUtils;
 using KIROCore::IOUtils;

@@ -6,9 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "util/GameSetting.h"
-#include "util/MyLog.h"
-#include "util/VessaSetting.h"
+#include "TestFolder.h"
+#include "util/base/MyLog.h"
 
 using KIROCore::SaveUtils;
 namespace fs = std::filesystem;
@@ -17,15 +16,9 @@ namespace {
 
 class TempFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("pelinor-util-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string path(const std::string& name) const { return (dir / name).string(); }
-  fs::path dir;
+  std::string path(const std::string& name) const { return folder.file(name); }
+  PelinorTest::TestFolder folder{"util"};
+  const fs::path& dir = folder.path();
 };
 
 }  // namespace
@@ -64,6 +57,25 @@ TEST_F(TempFolder, LoadFileMissingEmptyAndFolder) {
   KIROCore::MyLog::SetErrorFunc(nullptr);
 }
 
+// A file is measured before it is read: one above the limit is refused with a logged reason.
+TEST_F(TempFolder, LoadFileRefusesFilesAboveTheLimit) {
+  std::vector<std::string> errors;
+  KIROCore::MyLog::Scope scope(nullptr, [&](const std::string& m) { errors.push_back(m); });
+  const std::string atLimit = path("limit.nes"), above = path("above.nes");
+  ASSERT_TRUE(SaveUtils::SaveFile({1}, atLimit, true));
+  ASSERT_TRUE(SaveUtils::SaveFile({1}, above, true));
+  fs::resize_file(atLimit, SaveUtils::MAX_LOAD_SIZE);  // sparse: nothing much is written
+  fs::resize_file(above, SaveUtils::MAX_LOAD_SIZE + 1);
+  const auto loaded = SaveUtils::LoadFile(atLimit);
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_EQ(loaded->size(), SaveUtils::MAX_LOAD_SIZE);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_FALSE(SaveUtils::LoadFile(above).has_value());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("ex002: ", 0), 0u) << errors[0];
+  EXPECT_NE(errors[0].find("too large"), std::string::npos) << errors[0];
+}
+
 TEST_F(TempFolder, AllFileInFolderFilters) {
   for (const char* n : {"slot1.save", "slot1.png", "slot2.save", "quicksave.save", "game.nes"})
     ASSERT_TRUE(SaveUtils::SaveFile({1}, path(n), true));
@@ -96,30 +108,4 @@ TEST_F(TempFolder, DeleteRemovesAndIsFileExist) {
   SaveUtils::Delete(p);
   EXPECT_FALSE(SaveUtils::IsFileExist(p));
   EXPECT_FALSE(SaveUtils::IsFileExist(dir.string()));
-}
-
-TEST(GameSetting, PathsOfTheDataFolder) {
-  VessaCore::VessaSetting::SetDataPath("/data/pelinor");
-  EXPECT_EQ(GameCore::GameSetting::GetRomPath("2048.nes"), "/data/pelinor/roms/2048.nes");
-  EXPECT_EQ(GameCore::GameSetting::GetDataPath("2048.png"), "/data/pelinor/data/2048.png");
-  EXPECT_EQ(GameCore::GameSetting::GetSavePath("quicksave.save"), "/data/pelinor/quicksave.save");
-  GameCore::GameSetting::SetRomRootOverride("/games");
-  EXPECT_EQ(GameCore::GameSetting::GetRomPath("2048.nes"), "/games/2048.nes");
-  GameCore::GameSetting::SetRomRootOverride(std::nullopt);
-}
-
-TEST(MyLog, SinksReceiveMessagesAndAbsentSinksAreSkipped) {
-  KIROCore::MyLog::SetLogFunc(nullptr);
-  KIROCore::MyLog::SetErrorFunc(nullptr);
-  KIROCore::MyLog::error("nobody listens");
-  KIROCore::MyLog::log("nobody listens");
-  std::string logged, errored;
-  KIROCore::MyLog::SetLogFunc([&](const std::string& m) { logged = m; });
-  KIROCore::MyLog::SetErrorFunc([&](const std::string& m) { errored = m; });
-  KIROCore::MyLog::log("hello");
-  KIROCore::MyLog::logException(std::runtime_error("boom"));
-  EXPECT_EQ(logged, "hello");
-  EXPECT_NE(errored.find("boom"), std::string::npos);
-  KIROCore::MyLog::SetLogFunc(nullptr);
-  KIROCore::MyLog::SetErrorFunc(nullptr);
 }

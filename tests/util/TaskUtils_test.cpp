@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 using KIROCore::TaskGroup;
 using KIROCore::TaskUtils;

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 #include "util/base/Clock.h"
 
 using KIROCore::Clock;

@@ -1,5 +1,9 @@
 #pragma once
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
+
+namespace KIROCore {
+class Archive;
+}  // namespace KIROCore
 
 namespace NesCore {
 
@@ -105,6 +109,8 @@ class CHANNELNOISE {
 
   KIROCore::Bytes ToBytes();
   bool FromBytes(const KIROCore::Bytes& aData);
+  // The fields of the record, in order, for writing and reading alike.
+  void Serialize(KIROCore::Archive& aArchive);
 
   PAPU* papu;
   bool isEnabled = false;

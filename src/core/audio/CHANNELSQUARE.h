@@ -1,7 +1,11 @@
 #pragma once
 #include <array>
 
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
+
+namespace KIROCore {
+class Archive;
+}  // namespace KIROCore
 
 namespace NesCore {
 
@@ -95,6 +99,8 @@ class CHANNELSQUARE {
 
   KIROCore::Bytes ToBytes();
   bool FromBytes(const KIROCore::Bytes& aData);
+  // The fields of the record, in order, for writing and reading alike.
+  void Serialize(KIROCore::Archive& aArchive);
 
   PAPU* papu;
   // Duty waveforms, 8 steps per mode: 12.5 %, 25 %, 50 % and 25 % inverted.

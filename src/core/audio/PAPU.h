@@ -7,7 +7,11 @@
 #include "core/audio/CHANNELNOISE.h"
 #include "core/audio/CHANNELSQUARE.h"
 #include "core/audio/CHANNELTRIANGLE.h"
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
+
+namespace KIROCore {
+class Archive;
+}  // namespace KIROCore
 
 namespace NesCore {
 
@@ -78,6 +82,8 @@ class PAPU {
 
   KIROCore::Bytes ToBytes();
   bool FromBytes(const KIROCore::Bytes& aData);
+  // The fields of the record, in order, for writing and reading alike.
+  void Serialize(KIROCore::Archive& aArchive);
 
   NES* nes;
   CHANNELSQUARE square1;

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace NesCore {
 

@@ -9,7 +9,7 @@
 #include "core/console/MMAP.h"
 #include "core/console/NES.h"
 #include "core/console/OPDATA.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 namespace NesCore {
 

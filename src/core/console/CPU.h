@@ -7,7 +7,11 @@
 
 #include "core/console/NES.h"
 #include "core/console/OPDATA.h"
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
+
+namespace KIROCore {
+class Archive;
+}  // namespace KIROCore
 
 namespace NesCore {
 
@@ -53,6 +57,8 @@ class CPU {
 
   KIROCore::Bytes ToBytes();
   bool FromBytes(const KIROCore::Bytes& aData);
+  // The fields of the record, in order, for writing and reading alike.
+  void Serialize(KIROCore::Archive& aArchive);
 
   NES* nes;
   std::vector<int> mem;

@@ -9,7 +9,7 @@
 #include "core/console/NES.h"
 #include "core/console/ROM.h"
 #include "core/video/PPU.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 namespace NesCore {
 
@@ -165,7 +165,9 @@ int MMAP::prgBankIndex(int bank) const {
 }
 
 int MMAP::chrBankIndex(int bank) const {
-  const int b = bank % nes->rom->vromCount;
+  const int count = nes->rom->vromCount;
+  if (count <= 0) throw std::runtime_error("The cartridge has no character banks.");
+  const int b = bank % count;
   if (b < 0) throw std::runtime_error("Invalid character bank number: " + std::to_string(bank));
   return b;
 }

@@ -1,11 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace KIROCore {
-class BinaryWriter;
-class BinaryReader;
+class Archive;
 }  // namespace KIROCore
 
 namespace NesCore {
@@ -40,11 +39,11 @@ class MMAP {
   virtual void load8kRomBank(int bank8k, int address);
   virtual void clockIrqCounter();
   virtual void latchAccess(int address);
-  virtual KIROCore::Bytes ToBytes();
-  virtual bool FromBytes(const KIROCore::Bytes& aData);
-  // Per-mapper snapshot hooks; empty here.
-  virtual void Save(KIROCore::BinaryWriter& aSaveStream);
-  virtual void Load(KIROCore::BinaryReader& aLoadStream);
+  // The record is whatever Serialize lists; a refused record leaves the mapper as it was.
+  KIROCore::Bytes ToBytes();
+  bool FromBytes(const KIROCore::Bytes& aData);
+  // The fields of the mapper's own record, in order, for writing and reading alike; none here.
+  virtual void Serialize(KIROCore::Archive& aArchive);
 
   NES* nes;
   int joy1StrobeState = 0;

@@ -1,23 +1,20 @@
 #include "core/console/MMAP.h"
 #include "snapshot/SnapshotRecord.h"
 
-// The memory map's snapshot record: whatever the mapper's Save hook writes (nothing for
+// The memory map's snapshot record: whatever the mapper's Serialize lists (nothing for
 // mappers without state of their own).
 namespace NesCore {
 
-using KIROCore::BinaryReader;
-using KIROCore::BinaryWriter;
-using KIROCore::SnapshotRecord;
+KIROCore::Bytes MMAP::ToBytes() { return KIROCore::SnapshotRecord::Write(*this); }
 
-KIROCore::Bytes MMAP::ToBytes() {
-  return SnapshotRecord::Make([this](BinaryWriter& w) { Save(w); });
-}
-
+// A refused record leaves the mapper as it was: its own record from before is read back.
 bool MMAP::FromBytes(const KIROCore::Bytes& aData) {
-  return SnapshotRecord::Apply(aData, [this](BinaryReader& r) { Load(r); });
+  const KIROCore::Bytes before = ToBytes();
+  if (KIROCore::SnapshotRecord::Read(aData, *this)) return true;
+  if (!before.empty()) KIROCore::SnapshotRecord::Read(before, *this);
+  return false;
 }
 
-void MMAP::Save(KIROCore::BinaryWriter&) {}
-void MMAP::Load(KIROCore::BinaryReader&) {}
+void MMAP::Serialize(KIROCore::Archive&) {}
 
 }  // namespace NesCore

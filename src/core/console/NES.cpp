@@ -6,15 +6,12 @@
 #include "core/console/ROM.h"
 #include "core/video/PPU.h"
 #include "game/GameButton.h"
-#include "util/GameSetting.h"
-#include "util/MyLog.h"
-#include "util/SaveUtils.h"
+#include "game/GameFolderFiles.h"
+#include "util/base/MyLog.h"
 
 #include <cstdio>
 
 namespace NesCore {
-
-using GameCore::GameDef;
 
 namespace {
 std::string toHex(int v) {
@@ -24,11 +21,10 @@ std::string toHex(int v) {
 }
 }  // namespace
 
-NES::NES(GameCore::OPTS otherOpts) : IKIROGame(otherOpts), ui(otherOpts), opts(otherOpts) {
-  GameDef::SCREEN_W = 256;
-  GameDef::SCREEN_H = 240;
-  GameDef::SCAN_LENGTH = GameDef::SCREEN_W * GameDef::SCREEN_H;
-  GameDef::GAME_EXT = {".nes"};
+NES::NES(GameCore::OPTS otherOpts, std::shared_ptr<const GameCore::IGameFiles> aGameFiles)
+    : IKIROGame(otherOpts),
+      opts(otherOpts),
+      gameFiles(aGameFiles ? std::move(aGameFiles) : std::make_shared<GameCore::GameFolderFiles>()) {
   cpu = std::make_unique<CPU>(this);
   ppu = std::make_unique<PPU>(this);
   papu = std::make_unique<PAPU>(this);
@@ -49,9 +45,7 @@ void NES::loadROM(const std::string& aRomId) {
   std::optional<KIROCore::Bytes> bytes;
   if (_romId != aRomId) {
     _romId = aRomId;
-    // An identifier that is not a plain file name could lead the path out of the games folder.
-    if (GameCore::GameSetting::IsPlainFileName(aRomId))
-      bytes = KIROCore::SaveUtils::LoadFile(GameCore::GameSetting::GetRomPath(aRomId));
+    bytes = gameFiles->ReadGame(aRomId);
   }
   if (bytes) loadROMData(*bytes);
   if (!rom || !mmap) isCrash = true;

@@ -5,9 +5,10 @@
 #include <string>
 
 #include "core/console/CONTROLLER.h"
-#include "core/console/UI.h"
+#include "core/video/TileIds.h"
+#include "game/IGameFiles.h"
 #include "game/IKIROGame.h"
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace NesCore {
 
@@ -20,10 +21,12 @@ class ROM;
 // The whole console: owns its chips, runs one video frame per call of frame().
 class NES : public GameCore::IKIROGame {
  public:
-  explicit NES(GameCore::OPTS otherOpts);
+  // Game files come from aGameFiles; without one, from the data folder's games folder.
+  explicit NES(GameCore::OPTS otherOpts, std::shared_ptr<const GameCore::IGameFiles> aGameFiles = nullptr);
   ~NES() override;
 
   void reset();
+  // Reads the game through the console's game files (see loadROMData).
   void loadROM(const std::string& aRomId) override;
   // Parses an iNES image and starts it from power-on; errors propagate to the caller.
   void loadROMData(const KIROCore::Bytes& romData);
@@ -55,7 +58,8 @@ class NES : public GameCore::IKIROGame {
   static constexpr int MAX_ZERO_CYCLE_RUN = 1000000;
 
   std::optional<std::string> _romId;
-  UI ui;
+  // Identifiers for the pattern tiles of this console.
+  TileIds tileIds;
   GameCore::OPTS opts;
   std::unique_ptr<CPU> cpu;
   std::unique_ptr<PAPU> papu;
@@ -64,6 +68,7 @@ class NES : public GameCore::IKIROGame {
   std::unique_ptr<ROM> rom;
   std::array<CONTROLLER, 2> controllers;
   KIROCore::Bytes romData;
+  std::shared_ptr<const GameCore::IGameFiles> gameFiles;
 };
 
 }  // namespace NesCore

@@ -14,9 +14,7 @@
 #include "snapshot/CompressUtils.h"
 #include "snapshot/SnapshotRecord.h"
 #include "snapshot/StreamUtils.h"
-#include "util/GameSetting.h"
-#include "util/MyLog.h"
-#include "util/SaveUtils.h"
+#include "util/base/MyLog.h"
 
 // The machine snapshot: the game's file name and the records of the memory map, processor,
 // sound unit and picture unit, compressed as one raw DEFLATE stream.
@@ -33,20 +31,22 @@ namespace {
 // A whole container is well under a megabyte; anything inflating past this is not a snapshot.
 constexpr size_t MAX_CONTAINER_SIZE = 8u << 20;
 
-// The container before it is applied.
+// The container: the game's file name and the component records.
 struct Container {
   std::string romId;
   Bytes mmap, cpu, papu, ppu;
+
+  void Serialize(KIROCore::Archive& a) {
+    a.Field(romId);
+    for (Bytes* record : {&mmap, &cpu, &papu, &ppu}) a.Field(*record);
+  }
 };
 
 Container parseContainer(const Bytes& aRaw) {
   BinaryReader r(aRaw);
+  KIROCore::Archive a(r);
   Container c;
-  c.romId = StreamUtils::ReadString(r);
-  c.mmap = StreamUtils::ReadByteArray(r);
-  c.cpu = StreamUtils::ReadByteArray(r);
-  c.papu = StreamUtils::ReadByteArray(r);
-  c.ppu = StreamUtils::ReadByteArray(r);
+  c.Serialize(a);
   StreamUtils::Close(&r);
   return c;
 }
@@ -70,13 +70,12 @@ Bytes NES::ToBytes() {
   if (!_romId) return {};
   const Bytes raw = KIROCore::SnapshotRecord::Make([this](BinaryWriter& w) {
     if (!mmap || !rom) throw std::runtime_error("Snapshot: no cartridge loaded");
-    StreamUtils::Write(w, *_romId);
-    StreamUtils::Write(w, *mmap);
+    Container c{*_romId, mmap->ToBytes(), cpu->ToBytes(), papu->ToBytes(), ppu->ToBytes()};
     // A component that cannot give its record would make a save that cannot be loaded.
-    for (const Bytes& record : {cpu->ToBytes(), papu->ToBytes(), ppu->ToBytes()}) {
-      if (record.empty()) throw std::runtime_error("Snapshot: a component record could not be made");
-      StreamUtils::Write(w, record);
-    }
+    for (const Bytes* record : {&c.cpu, &c.papu, &c.ppu})
+      if (record->empty()) throw std::runtime_error("Snapshot: a component record could not be made");
+    KIROCore::Archive a(w);
+    c.Serialize(a);
   });
   if (raw.empty()) return {};
   try {
@@ -103,23 +102,20 @@ std::string NES::snapshotGameId(const Bytes& aSnapshot) const {
 // is then applied to this console, which otherwise stays exactly as it was.
 bool NES::FromBytes(const Bytes& aData) {
   if (aData.empty()) return false;
-  const int tileCounter = TILE::ID_COUNTER;
   Container c;
   std::optional<Bytes> romFile;
   try {
     const std::optional<Bytes> raw = KIROCore::CompressUtils::Decompress(aData, MAX_CONTAINER_SIZE);
     if (!raw) throw std::runtime_error("Snapshot: not a compressed snapshot");
     c = parseContainer(*raw);
-    if (!GameCore::GameSetting::IsPlainFileName(c.romId)) throw std::runtime_error("Snapshot: invalid game name");
-    romFile = KIROCore::SaveUtils::LoadFile(GameCore::GameSetting::GetRomPath(c.romId));
+    romFile = gameFiles->ReadGame(c.romId);
     if (!romFile) throw std::runtime_error("Snapshot: game file not found: " + c.romId);
-    NES scratch{GameCore::OPTS{}};
+    NES scratch{GameCore::OPTS{}, gameFiles};
     scratch._romId = c.romId;
     scratch.loadROMData(*romFile);
     applyRecords(scratch, c);
     SnapshotCheck::Check(scratch);
   } catch (const std::exception& e) {
-    TILE::ID_COUNTER = tileCounter;
     MyLog::logException(e);
     return false;
   }

@@ -4,16 +4,17 @@
 #include <stdexcept>
 
 #include "core/console/MMAP.h"
-#include "core/console/MMAP0.h"
-#include "core/console/MMAP1.h"
-#include "core/console/MMAP11.h"
-#include "core/console/MMAP2.h"
-#include "core/console/MMAP3.h"
-#include "core/console/MMAP34.h"
-#include "core/console/MMAP4.h"
-#include "core/console/MMAP5.h"
-#include "core/console/MMAP66.h"
-#include "core/console/MMAP7.h"
+#include "core/console/NES.h"
+#include "core/console/mappers/MMAP0.h"
+#include "core/console/mappers/MMAP1.h"
+#include "core/console/mappers/MMAP11.h"
+#include "core/console/mappers/MMAP2.h"
+#include "core/console/mappers/MMAP3.h"
+#include "core/console/mappers/MMAP34.h"
+#include "core/console/mappers/MMAP4.h"
+#include "core/console/mappers/MMAP5.h"
+#include "core/console/mappers/MMAP66.h"
+#include "core/console/mappers/MMAP7.h"
 
 namespace NesCore {
 
@@ -77,7 +78,10 @@ ROM::ROM(NES* aNes) : nes(aNes) {
 }
 
 void ROM::load(const KIROCore::Bytes& data) {
-  TILE::ID_COUNTER = 0;
+  // A cartridge image without a console (as the tools and tests make) numbers its own tiles.
+  TileIds standalone;
+  TileIds& ids = nes ? nes->tileIds : standalone;
+  ids.Restart();
   MAP_TILE.clear();
 
   static const uint8_t sig[4] = {'N', 'E', 'S', 0x1A};
@@ -115,7 +119,7 @@ void ROM::load(const KIROCore::Bytes& data) {
   for (int j = 0; j < vromCount; j++) {
     vromTile[j].reserve(256);
     for (int t = 0; t < 256; t++) {
-      auto tile = std::make_shared<TILE>();
+      auto tile = std::make_shared<TILE>(ids.Next());
       MAP_TILE[tile->Id] = tile;
       vromTile[j].push_back(std::move(tile));
     }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/video/TILE.h"
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace NesCore {
 

@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
+
+namespace KIROCore {
+class Archive;
+}  // namespace KIROCore
 
 namespace NesCore {
 
@@ -18,6 +22,8 @@ class NAMETABLE {
 
   KIROCore::Bytes ToBytes();
   bool FromBytes(const KIROCore::Bytes& aData);
+  // The fields of the record, in order, for writing and reading alike.
+  void Serialize(KIROCore::Archive& aArchive);
 
   // Index of cell (x, y); throws when it lies outside the table.
   size_t cell(int x, int y) const {

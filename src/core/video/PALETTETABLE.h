@@ -1,7 +1,11 @@
 #pragma once
 #include <array>
 
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
+
+namespace KIROCore {
+class Archive;
+}  // namespace KIROCore
 
 namespace NesCore {
 
@@ -17,6 +21,8 @@ class PALETTETABLE {
 
   KIROCore::Bytes ToBytes();
   bool FromBytes(const KIROCore::Bytes& aData);
+  // The fields of the record, in order, for writing and reading alike.
+  void Serialize(KIROCore::Archive& aArchive);
 
   std::array<int, 64> curTable{};
   std::array<std::array<int, 64>, 8> emphTable{};

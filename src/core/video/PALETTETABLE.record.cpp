@@ -5,25 +5,13 @@
 // the emphasis selected.
 namespace NesCore {
 
-using KIROCore::BinaryReader;
-using KIROCore::BinaryWriter;
-using KIROCore::SnapshotRecord;
-using KIROCore::StreamUtils;
-
-KIROCore::Bytes PALETTETABLE::ToBytes() {
-  return SnapshotRecord::Make([this](BinaryWriter& w) {
-    StreamUtils::Write(w, curTable);
-    StreamUtils::Write(w, emphTable);
-    StreamUtils::Write(w, currentEmph);
-  });
+void PALETTETABLE::Serialize(KIROCore::Archive& a) {
+  a.Field(curTable);
+  a.Field(emphTable);
+  a.Field(currentEmph);
 }
 
-bool PALETTETABLE::FromBytes(const KIROCore::Bytes& aData) {
-  return SnapshotRecord::Apply(aData, [this](BinaryReader& r) {
-    StreamUtils::Read(r, curTable);
-    StreamUtils::Read(r, emphTable);
-    StreamUtils::Read(r, currentEmph);
-  });
-}
+KIROCore::Bytes PALETTETABLE::ToBytes() { return KIROCore::SnapshotRecord::Write(*this); }
+bool PALETTETABLE::FromBytes(const KIROCore::Bytes& aData) { return KIROCore::SnapshotRecord::Read(aData, *this); }
 
 }  // namespace NesCore

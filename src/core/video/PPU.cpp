@@ -78,7 +78,7 @@ void PPU::reset() {
   bgPriority.fill(false);
   sprPalette.fill(0);
   imgPalette.fill(0);
-  for (auto& t : ptTile) t = std::make_shared<TILE>();
+  for (auto& t : ptTile) t = std::make_shared<TILE>(nes->tileIds.Next());
   ntable1.fill(0);
   nameTable.clear();
   for (int i = 0; i < 4; i++) nameTable.emplace_back(32, 32, "Nt" + std::to_string(i));
@@ -774,7 +774,7 @@ void PPU::endFrame() {
     std::fill_n(buf, 8 * 256, black);
     std::fill_n(buf + 232 * 256, 8 * 256, black);
   }
-  if (nes->ui.writeFrame) nes->ui.writeFrame(buf);
+  if (nes->opts.onFrame) nes->opts.onFrame(buf);
 }
 
 }  // namespace NesCore

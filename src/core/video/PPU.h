@@ -7,7 +7,11 @@
 #include "core/video/NAMETABLE.h"
 #include "core/video/PALETTETABLE.h"
 #include "core/video/TILE.h"
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
+
+namespace KIROCore {
+class Archive;
+}  // namespace KIROCore
 
 namespace NesCore {
 
@@ -68,6 +72,8 @@ class PPU {
 
   KIROCore::Bytes ToBytes();
   bool FromBytes(const KIROCore::Bytes& aData);
+  // The fields of the record, in order, for writing and reading alike.
+  void Serialize(KIROCore::Archive& aArchive);
 
   NES* nes;
   std::vector<int> vramMem;

@@ -10,14 +10,21 @@
 // row, sprites, palettes, pattern tiles, name tables, mirror table and palette table.
 namespace NesCore {
 
-using KIROCore::BinaryReader;
-using KIROCore::BinaryWriter;
-using KIROCore::SnapshotRecord;
-using KIROCore::StreamUtils;
-
 namespace {
-constexpr std::type_identity<TILE> kTile{};
-constexpr std::type_identity<NAMETABLE> kNameTable{};
+
+// A table of tiles as an array of tile records. Writing gives an empty slot a new tile, which
+// stays in the table; reading starts from empty slots and reads each record into a new tile.
+// A count that does not match or a tile record that does not apply fails the whole record.
+template <size_t N>
+void serializeTiles(KIROCore::Archive& a, std::array<std::shared_ptr<TILE>, N>& aSlots, TileIds& aIds,
+                    const std::string& aWhat) {
+  if (a.IsReading()) aSlots = {};
+  a.Count(aSlots.size(), "PPU: wrong number of " + aWhat);
+  for (auto& slot : aSlots) {
+    if (!slot) slot = std::make_shared<TILE>(aIds.Next());
+    a.Record(*slot, "PPU: damaged record in " + aWhat);
+  }
+}
 
 // Tiles read from a snapshot are fresh objects; those that stand for a cartridge tile
 // (same identifier) are replaced by the cartridge's shared tile, which takes over a
@@ -34,170 +41,52 @@ void correctSaveTile(std::array<std::shared_ptr<TILE>, N>& aTiles, ROM& aRom) {
   }
 }
 
-// Reads a serializable array as StreamUtils does, but insists on every element: a count
-// that does not match (the reader would be out of step with the record) or an element
-// record that does not apply fails the whole record.
-template <class C>
-void readEvery(KIROCore::BinaryReader& r, C& aSlots, const char* aWhat) {
-  const int32_t n = r.ReadInt();
-  if (static_cast<int64_t>(n) != static_cast<int64_t>(aSlots.size()))
-    throw std::runtime_error(std::string("PPU: wrong number of ") + aWhat);
-  for (auto& slot : aSlots) {
-    bool applied;
-    if constexpr (requires { slot.get(); }) {
-      if (!slot) slot = std::make_shared<TILE>();
-      applied = StreamUtils::Read(r, *slot);
-    } else {
-      applied = StreamUtils::Read(r, slot);
-    }
-    if (!applied) throw std::runtime_error(std::string("PPU: damaged record in ") + aWhat);
-  }
-}
 }  // namespace
 
-KIROCore::Bytes PPU::ToBytes() {
-  return SnapshotRecord::Make([this](BinaryWriter& w) {
-    StreamUtils::Write(w, vramMem);
-    StreamUtils::Write(w, spriteMem);
-    StreamUtils::Write(w, vramAddress);
-    StreamUtils::Write(w, vramTmpAddress);
-    StreamUtils::Write(w, vramBufferedReadValue);
-    StreamUtils::Write(w, firstWrite);
-    StreamUtils::Write(w, sramAddress);
-    StreamUtils::Write(w, currentMirroring);
-    StreamUtils::Write(w, requestEndFrame);
-    StreamUtils::Write(w, nmiOk);
-    StreamUtils::Write(w, dummyCycleToggle);
-    StreamUtils::Write(w, validTileData);
-    StreamUtils::Write(w, nmiCounter);
-    StreamUtils::Write(w, scanlineAlreadyRendered);
-    StreamUtils::Write(w, f_nmiOnVblank);
-    StreamUtils::Write(w, f_spriteSize);
-    StreamUtils::Write(w, f_bgPatternTable);
-    StreamUtils::Write(w, f_spPatternTable);
-    StreamUtils::Write(w, f_addrInc);
-    StreamUtils::Write(w, f_nTblAddress);
-    StreamUtils::Write(w, f_color);
-    StreamUtils::Write(w, f_spVisibility);
-    StreamUtils::Write(w, f_bgVisibility);
-    StreamUtils::Write(w, f_spClipping);
-    StreamUtils::Write(w, f_bgClipping);
-    StreamUtils::Write(w, f_dispType);
-    StreamUtils::Write(w, cntFV);
-    StreamUtils::Write(w, cntV);
-    StreamUtils::Write(w, cntH);
-    StreamUtils::Write(w, cntVT);
-    StreamUtils::Write(w, cntHT);
-    StreamUtils::Write(w, regFV);
-    StreamUtils::Write(w, regV);
-    StreamUtils::Write(w, regH);
-    StreamUtils::Write(w, regVT);
-    StreamUtils::Write(w, regHT);
-    StreamUtils::Write(w, regFH);
-    StreamUtils::Write(w, regS);
-    StreamUtils::Write(w, curNt);
-    StreamUtils::Write(w, attrib);
-    StreamUtils::Write(w, pixrendered);
-    StreamUtils::Write(w, scantile, kTile);  // fills empty slots with new tiles
-    StreamUtils::Write(w, scanline);
-    StreamUtils::Write(w, lastRenderedScanline);
-    StreamUtils::Write(w, curX);
-    StreamUtils::Write(w, sprX);
-    StreamUtils::Write(w, sprY);
-    StreamUtils::Write(w, sprTile);
-    StreamUtils::Write(w, sprCol);
-    StreamUtils::Write(w, vertFlip);
-    StreamUtils::Write(w, horiFlip);
-    StreamUtils::Write(w, bgPriority);
-    StreamUtils::Write(w, spr0HitX);
-    StreamUtils::Write(w, spr0HitY);
-    StreamUtils::Write(w, hitSpr0);
-    StreamUtils::Write(w, sprPalette);
-    StreamUtils::Write(w, imgPalette);
-    StreamUtils::Write(w, ptTile, kTile);
-    StreamUtils::Write(w, ntable1);
-    StreamUtils::Write(w, nameTable, kNameTable);
-    StreamUtils::Write(w, vramMirrorTable);
-    StreamUtils::Write(w, palTable);
-    StreamUtils::Write(w, startFrameLine);
-    StreamUtils::Write(w, showSpr0Hit);
-    StreamUtils::Write(w, clipToTvSize);
-  });
-}
-
-bool PPU::FromBytes(const KIROCore::Bytes& aData) {
-  return SnapshotRecord::Apply(aData, [this](BinaryReader& r) {
-    StreamUtils::Read(r, vramMem);
-    StreamUtils::Read(r, spriteMem);
-    StreamUtils::Read(r, vramAddress);
-    StreamUtils::Read(r, vramTmpAddress);
-    StreamUtils::Read(r, vramBufferedReadValue);
-    StreamUtils::Read(r, firstWrite);
-    StreamUtils::Read(r, sramAddress);
-    StreamUtils::Read(r, currentMirroring);
-    StreamUtils::Read(r, requestEndFrame);
-    StreamUtils::Read(r, nmiOk);
-    StreamUtils::Read(r, dummyCycleToggle);
-    StreamUtils::Read(r, validTileData);
-    StreamUtils::Read(r, nmiCounter);
-    StreamUtils::Read(r, scanlineAlreadyRendered);
-    StreamUtils::Read(r, f_nmiOnVblank);
-    StreamUtils::Read(r, f_spriteSize);
-    StreamUtils::Read(r, f_bgPatternTable);
-    StreamUtils::Read(r, f_spPatternTable);
-    StreamUtils::Read(r, f_addrInc);
-    StreamUtils::Read(r, f_nTblAddress);
-    StreamUtils::Read(r, f_color);
-    StreamUtils::Read(r, f_spVisibility);
-    StreamUtils::Read(r, f_bgVisibility);
-    StreamUtils::Read(r, f_spClipping);
-    StreamUtils::Read(r, f_bgClipping);
-    StreamUtils::Read(r, f_dispType);
-    StreamUtils::Read(r, cntFV);
-    StreamUtils::Read(r, cntV);
-    StreamUtils::Read(r, cntH);
-    StreamUtils::Read(r, cntVT);
-    StreamUtils::Read(r, cntHT);
-    StreamUtils::Read(r, regFV);
-    StreamUtils::Read(r, regV);
-    StreamUtils::Read(r, regH);
-    StreamUtils::Read(r, regVT);
-    StreamUtils::Read(r, regHT);
-    StreamUtils::Read(r, regFH);
-    StreamUtils::Read(r, regS);
-    StreamUtils::Read(r, curNt);
-    StreamUtils::Read(r, attrib);
-    StreamUtils::Read(r, pixrendered);
-    scantile = {};
-    readEvery(r, scantile, "cached tiles");
-    StreamUtils::Read(r, scanline);
-    StreamUtils::Read(r, lastRenderedScanline);
-    StreamUtils::Read(r, curX);
-    StreamUtils::Read(r, sprX);
-    StreamUtils::Read(r, sprY);
-    StreamUtils::Read(r, sprTile);
-    StreamUtils::Read(r, sprCol);
-    StreamUtils::Read(r, vertFlip);
-    StreamUtils::Read(r, horiFlip);
-    StreamUtils::Read(r, bgPriority);
-    StreamUtils::Read(r, spr0HitX);
-    StreamUtils::Read(r, spr0HitY);
-    StreamUtils::Read(r, hitSpr0);
-    StreamUtils::Read(r, sprPalette);
-    StreamUtils::Read(r, imgPalette);
-    ptTile = {};
-    readEvery(r, ptTile, "pattern tiles");
-    StreamUtils::Read(r, ntable1);
-    readEvery(r, nameTable, "name tables");
-    StreamUtils::Read(r, vramMirrorTable);
-    if (!StreamUtils::Read(r, palTable)) throw std::runtime_error("PPU: palette table record missing or damaged");
-    StreamUtils::Read(r, startFrameLine);
-    StreamUtils::Read(r, showSpr0Hit);
-    StreamUtils::Read(r, clipToTvSize);
-    if (!nes || !nes->rom) throw std::runtime_error("PPU: no cartridge to link the pattern tiles to");
+void PPU::Serialize(KIROCore::Archive& a) {
+  a.Field(vramMem);
+  a.Field(spriteMem);
+  a.Field(vramAddress);
+  a.Field(vramTmpAddress);
+  a.Field(vramBufferedReadValue);
+  a.Field(firstWrite);
+  a.Field(sramAddress);
+  a.Field(currentMirroring);
+  for (bool* b : {&requestEndFrame, &nmiOk, &dummyCycleToggle, &validTileData}) a.Field(*b);
+  a.Field(nmiCounter);
+  a.Field(scanlineAlreadyRendered);
+  for (int* v : {&f_nmiOnVblank, &f_spriteSize, &f_bgPatternTable, &f_spPatternTable, &f_addrInc, &f_nTblAddress,
+                 &f_color, &f_spVisibility, &f_bgVisibility, &f_spClipping, &f_bgClipping, &f_dispType, &cntFV, &cntV,
+                 &cntH, &cntVT, &cntHT, &regFV, &regV, &regH, &regVT, &regHT, &regFH, &regS, &curNt})
+    a.Field(*v);
+  a.Field(attrib);
+  a.Field(pixrendered);
+  serializeTiles(a, scantile, nes->tileIds, "cached tiles");
+  for (int* v : {&scanline, &lastRenderedScanline, &curX}) a.Field(*v);
+  for (auto* sprites : {&sprX, &sprY, &sprTile, &sprCol}) a.Field(*sprites);
+  for (auto* flags : {&vertFlip, &horiFlip, &bgPriority}) a.Field(*flags);
+  a.Field(spr0HitX);
+  a.Field(spr0HitY);
+  a.Field(hitSpr0);
+  a.Field(sprPalette);
+  a.Field(imgPalette);
+  serializeTiles(a, ptTile, nes->tileIds, "pattern tiles");
+  a.Field(ntable1);
+  a.Count(nameTable.size(), "PPU: wrong number of name tables");
+  for (NAMETABLE& t : nameTable) a.Record(t, "PPU: damaged record in name tables");
+  a.Field(vramMirrorTable);
+  a.Record(palTable, "PPU: palette table record missing or damaged");
+  a.Field(startFrameLine);
+  a.Field(showSpr0Hit);
+  a.Field(clipToTvSize);
+  if (a.IsReading()) {
+    if (!nes->rom) throw std::runtime_error("PPU: no cartridge to link the pattern tiles to");
     correctSaveTile(scantile, *nes->rom);
     correctSaveTile(ptTile, *nes->rom);
-  });
+  }
 }
+
+KIROCore::Bytes PPU::ToBytes() { return KIROCore::SnapshotRecord::Write(*this); }
+bool PPU::FromBytes(const KIROCore::Bytes& aData) { return KIROCore::SnapshotRecord::Read(aData, *this); }
 
 }  // namespace NesCore

@@ -7,17 +7,12 @@
 
 namespace NesCore {
 
-int TILE::ID_COUNTER = 0;
-
-TILE::TILE() : Id(ID_COUNTER++) {}
-
 void TILE::setScanline(int sline, int b1, int b2, bool isUpdated) {
   if (sline < 0 || sline >= 8) throw std::runtime_error("Invalid tile row: " + std::to_string(sline));
   int* row = &pix[sline * 8];
   for (int x = 0; x < 8; x++) {
     const int v = ((b1 >> (7 - x)) & 1) + (((b2 >> (7 - x)) & 1) << 1);
     row[x] = v;
-    if (v == 0) opaque[sline] = false;
   }
   if (isUpdated) isOriginal = false;
 }
@@ -85,7 +80,6 @@ bool TILE::isTransparent(int x, int y) const {
 void TILE::CopyFrom(const TILE& aOther) {
   isOriginal = false;
   pix = aOther.pix;
-  opaque = aOther.opaque;
 }
 
 

@@ -2,17 +2,19 @@
 #include <array>
 #include <cstdint>
 
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
+
+namespace KIROCore {
+class Archive;
+}  // namespace KIROCore
 
 namespace NesCore {
 
 // One 8x8 pattern tile: 64 colour indices 0-3, decoded from the two bit planes.
 class TILE {
  public:
-  // The next identifier to hand out; the cartridge loader sets it to 0.
-  static int ID_COUNTER;
-
-  TILE();
+  // aId comes from the console's TileIds.
+  explicit TILE(int aId = 0) : Id(aId) {}
 
   void setScanline(int sline, int b1, int b2, bool isUpdated);
   // Draws the tile as a sprite into a frame buffer with its priority record; the palette
@@ -24,11 +26,12 @@ class TILE {
 
   KIROCore::Bytes ToBytes();
   bool FromBytes(const KIROCore::Bytes& aData);
+  // The fields of the record, in order, for writing and reading alike.
+  void Serialize(KIROCore::Archive& aArchive);
 
   int Id;
   bool isOriginal = true;
   std::array<int, 64> pix{};
-  std::array<bool, 8> opaque{};
 };
 
 }  // namespace NesCore

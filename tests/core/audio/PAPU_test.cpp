@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "NeedsFixture.h"
 #include "core/audio/SoundFixture.h"
 #include "core/console/TestRomRunner.h"
 #include "util/SaveUtils.h"
@@ -291,7 +292,7 @@ TEST_F(PAPUTest, TriangleAveragingHoldsWhenInaudible) {
 // of 30 seconds goes to spritecans.wav in the build folder, for listening.
 TEST(PAPUCartridge, SpritecansPairRateAndWav) {
   const std::string path = std::string(PELINOR_TEST_ROMS) + "/ppu/spritecans.nes";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "test cartridges not found at " << PELINOR_TEST_ROMS;
+  PELINOR_NEEDS(std::filesystem::exists(path), "test cartridges not found at " << PELINOR_TEST_ROMS);
   auto data = KIROCore::SaveUtils::LoadFile(path);
   ASSERT_TRUE(data.has_value());
   KIROCore::WavWriter wav;
@@ -327,7 +328,7 @@ TEST(PAPUCartridge, SpritecansPairRateAndWav) {
 // run to a result without crashing.
 TEST(PAPUCartridge, SoundTestCartridges) {
   const std::string dir = std::string(PELINOR_TEST_ROMS) + "/apu/apu_test/";
-  if (!std::filesystem::exists(dir)) GTEST_SKIP() << "test cartridges not found at " << PELINOR_TEST_ROMS;
+  PELINOR_NEEDS(std::filesystem::exists(dir), "test cartridges not found at " << PELINOR_TEST_ROMS);
   struct Case { const char* name; bool passes; };
   const Case cases[] = {{"1-len_ctr", false},        {"2-len_table", true}, {"3-irq_flag", false},
                         {"4-jitter", false},         {"5-len_timing", false}, {"6-irq_flag_timing", false},

@@ -11,7 +11,7 @@
 #include "core/console/MMAP.h"
 #include "core/console/NES.h"
 #include "game/OPTS.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 namespace NesCore {
 namespace {
@@ -660,12 +660,29 @@ TEST_F(CpuTest, CorruptTableEntriesDoNotEscapeTheMemoryArray) {
 }
 
 // Registers and memory restored from a damaged snapshot may hold any int: every opcode must
-// either run or report an error, never reach outside the memory array.
+// either run, taking a cycle count the frame loop can work with, or report the damage as a
+// runtime error; nothing else may come out of it, and it never reaches outside the memory
+// array (which the sanitizer builds check).
 TEST_F(CpuTest, ExtremeStateFromADamagedSnapshotIsSurvived) {
+  // No instruction takes more than 7 cycles and 2 of branch or page-crossing penalties.
+  constexpr int CPU_MAX_CYCLES = 9;
   const int extremes[] = {INT_MIN, -1, 0x7FFF, 0xFFFF, 0x10000, INT_MAX};
   setVector(0xFFFA, 0x9000);
   setVector(0xFFFC, 0x9000);
   setVector(0xFFFE, 0x9000);
+  int ran = 0, refused = 0;
+  const auto step = [&](int aValue, int aOp) {
+    try {
+      const int cycles = cpu->emulate();
+      EXPECT_GE(cycles, 0) << "opcode " << aOp << ", value " << aValue;
+      EXPECT_LE(cycles, CPU_MAX_CYCLES) << "opcode " << aOp << ", value " << aValue;
+      ran++;
+    } catch (const std::runtime_error&) {
+      refused++;
+    } catch (...) {
+      ADD_FAILURE() << "opcode " << aOp << ", value " << aValue << ": an error other than a runtime error";
+    }
+  };
   for (int v : extremes) {
     for (int op = 0; op < 256; op++) {
       program({op, 0xFF, 0xFF});
@@ -678,15 +695,16 @@ TEST_F(CpuTest, ExtremeStateFromADamagedSnapshotIsSurvived) {
       cpu->F_CARRY = cpu->F_ZERO = cpu->F_SIGN = cpu->F_OVERFLOW = cpu->F_INTERRUPT = v;
       cpu->REG_PC_NEW = v;
       if (op % 3 == 0) cpu->requestIrq(op % 2 == 0 ? CPU::IRQ_NMI : CPU::IRQ_NORMAL);
-      try {
-        cpu->emulate();
-        cpu->REG_PC = v;
-        cpu->emulate();
-      } catch (const std::runtime_error&) {
-      }
+      step(v, op);
+      cpu->REG_PC = v;
+      step(v, op);
+      ASSERT_EQ(cpu->mem.size(), 65536u);
       nes.isCrash = false;
     }
   }
+  // Both outcomes occur: the damage is neither all refused nor all ignored.
+  EXPECT_GT(ran, 0);
+  EXPECT_GT(refused, 0);
 }
 
 TEST(CpuNoCartridgeTest, RunningWithoutACartridgeIsAnError) {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace PelinorTest {
 

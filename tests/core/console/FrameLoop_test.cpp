@@ -3,15 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "NeedsFixture.h"
 #include "core/audio/PAPU.h"
 #include "core/console/CPU.h"
 #include "core/console/NES.h"
 #include "core/video/PPU.h"
-#include "util/GameSetting.h"
+#include "game/GameFolderFiles.h"
 
 using NesCore::NES;
 using NesCore::PPU;
@@ -69,9 +71,13 @@ struct Recorder {
       for (int i = 0; i < 256 * 240; i++) h = (h ^ f[i]) * 1099511628211ull;
       frames.push_back(h);
     };
+    // The samples' bit patterns are hashed: exact, and defined for negative values.
     o.onAudioSample = [this](double l, double r) {
-      audio = (audio ^ static_cast<uint64_t>(l * 1e9)) * 1099511628211ull;
-      audio = (audio ^ static_cast<uint64_t>(r * 1e9)) * 1099511628211ull;
+      for (const double v : {l, r}) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        audio = (audio ^ bits) * 1099511628211ull;
+      }
       pairs++;
     };
     return o;
@@ -95,11 +101,14 @@ TEST(FrameLoop, RunsOfDotsMatchTheDotByDotLoop) {
   };
   int compared = 0;
   for (const std::string& path : carts) {
-    if (!std::filesystem::exists(path)) continue;
+    if (!std::filesystem::exists(path)) {
+      if (PelinorTest::InCi()) ADD_FAILURE() << "test cartridge not found: " << path;
+      continue;
+    }
     const std::filesystem::path p(path);
-    GameCore::GameSetting::SetRomRootOverride(p.parent_path().string());
+    const auto games = std::make_shared<GameCore::GameFolderFiles>(p.parent_path().string());
     Recorder fast, slow;
-    NES a(fast.opts()), b(slow.opts());
+    NES a(fast.opts(), games), b(slow.opts(), games);
     a.loadROM(p.filename().string());
     b.loadROM(p.filename().string());
     for (int i = 0; i < 240 && !a.isCrash && !b.isCrash; i++) {
@@ -113,6 +122,5 @@ TEST(FrameLoop, RunsOfDotsMatchTheDotByDotLoop) {
     EXPECT_EQ(fast.audio, slow.audio) << path;
     compared++;
   }
-  GameCore::GameSetting::SetRomRootOverride(std::nullopt);
-  if (compared == 0) GTEST_SKIP() << "no test cartridges found at " << roms << " or " << asmDir;
+  PELINOR_NEEDS(compared > 0, "no test cartridges found at " << roms << " or " << asmDir);
 }

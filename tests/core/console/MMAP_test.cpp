@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "NeedsFixture.h"
 #include "core/console/MapperFixture.h"
 #include "core/console/TestRomRunner.h"
 
@@ -278,6 +279,22 @@ TEST_F(MemoryMap, NegativeBankNumbersAreRefused) {
   EXPECT_THROW(mmap().load1kVromBank(-5, 0x0000), std::runtime_error);
 }
 
+// A mapper's own bank arithmetic may reach the reductions before any check for banks of the
+// kind: a cartridge without such banks is refused there instead of dividing by zero.
+TEST_F(MemoryMap, BankReductionWithoutBanksIsRefused) {
+  struct Exposed : NesCore::MMAP {
+    using MMAP::chrBankIndex;
+    using MMAP::MMAP;
+    using MMAP::prgBankIndex;
+  };
+  load(0, 1, 0);  // character RAM: no character banks
+  Exposed m(&nes);
+  EXPECT_THROW(m.chrBankIndex(3), std::runtime_error);
+  EXPECT_EQ(m.prgBankIndex(3), 0);
+  rom().romCount = 0;
+  EXPECT_THROW(m.prgBankIndex(3), std::runtime_error);
+}
+
 TEST_F(MemoryMap, CopiesOutsideTheirMemoryAreRefused) {
   EXPECT_THROW(mmap().loadRomBank(0, 0xC001), std::runtime_error);
   EXPECT_THROW(mmap().load8kRomBank(0, -1), std::runtime_error);
@@ -413,7 +430,7 @@ TEST_P(Programs, ReportPassed) {
   const ProgramCase& c = GetParam();
   const std::string path = std::string(PELINOR_ASM_DIR) + "/" + c.name + ".nes";
   auto data = PelinorTest::ReadTestFile(path);
-  if (!data) GTEST_SKIP() << "test program not built at " << path;
+  PELINOR_NEEDS(data, "test program not built at " << path << " (needs cc65)");
   PelinorTest::TestRomRunner runner;
   ASSERT_TRUE(runner.load(*data)) << runner.lastError;
   if (c.holdButtons) {

@@ -13,7 +13,7 @@
 #include "core/console/NES.h"
 #include "core/console/ROM.h"
 #include "core/video/PPU.h"
-#include "util/MyLog.h"
+#include "util/base/MyLog.h"
 
 namespace PelinorTest {
 

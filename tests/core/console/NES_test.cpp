@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "TestFolder.h"
 #include "core/console/CPU.h"
 #include "core/console/CartridgeBuilder.h"
 #include "core/console/MMAP.h"
 #include "core/console/ROM.h"
 #include "core/video/PPU.h"
 #include "game/GameButton.h"
-#include "util/GameSetting.h"
+#include "game/GameFolderFiles.h"
 #include "util/SaveUtils.h"
+#include "util/VessaSetting.h"
 
 using NesCore::CONTROLLER;
 using NesCore::NES;
@@ -26,24 +28,16 @@ GameCore::OPTS quietOpts() {
   return o;
 }
 
-// A games folder of its own for each test.
+// A games folder of its own for each test, and consoles that read their games from it.
 class GamesFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("pelinor-nes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-    GameCore::GameSetting::SetRomRootOverride(dir.string());
-  }
-  void TearDown() override {
-    GameCore::GameSetting::SetRomRootOverride(std::nullopt);
-    std::filesystem::remove_all(dir);
-  }
   void put(const std::string& name, const KIROCore::Bytes& data) {
-    ASSERT_TRUE(KIROCore::SaveUtils::SaveFile(data, (dir / name).string(), true));
+    ASSERT_TRUE(KIROCore::SaveUtils::SaveFile(data, folder.file(name), true));
   }
-  std::filesystem::path dir;
+  std::shared_ptr<GameCore::GameFolderFiles> games() const {
+    return std::make_shared<GameCore::GameFolderFiles>(folder.dir());
+  }
+  PelinorTest::TestFolder folder{"nes"};
 };
 
 KIROCore::Bytes nopCartridge() {
@@ -139,7 +133,7 @@ TEST(NES, SpriteDmaIsWorkedOffInChunks) {
 
 TEST_F(GamesFolder, LoadingTheSameGameAgainKeepsItRunning) {
   put("a.nes", nopCartridge());
-  NES nes(quietOpts());
+  NES nes(quietOpts(), games());
   nes.loadROM("a.nes");
   ASSERT_FALSE(nes.isCrash);
   ASSERT_TRUE(nes.rom && nes.mmap);
@@ -153,7 +147,7 @@ TEST_F(GamesFolder, LoadingTheSameGameAgainKeepsItRunning) {
 
 TEST_F(GamesFolder, MissingGameKeepsThePreviousCartridge) {
   put("a.nes", nopCartridge());
-  NES nes(quietOpts());
+  NES nes(quietOpts(), games());
   nes.loadROM("a.nes");
   nes.cpu->mem[0x123] = 0x55;
   nes.loadROM("missing.nes");
@@ -163,28 +157,58 @@ TEST_F(GamesFolder, MissingGameKeepsThePreviousCartridge) {
 }
 
 TEST_F(GamesFolder, MissingGameOnAnEmptyMachineCrashes) {
-  NES nes(quietOpts());
+  NES nes(quietOpts(), games());
   nes.loadROM("missing.nes");
   EXPECT_TRUE(nes.isCrash);
   EXPECT_FALSE(nes.rom);
 }
 
 TEST_F(GamesFolder, IdentifiersThatLeaveTheGamesFolderAreRefused) {
-  const auto inner = dir / "inner";
+  const auto inner = folder.path() / "inner";
   std::filesystem::create_directories(inner);
   put("outside.nes", nopCartridge());
-  GameCore::GameSetting::SetRomRootOverride(inner.string());
   for (const char* id : {"../outside.nes", "..", ".", "", "/etc/passwd", "a/../../outside.nes"}) {
-    NES nes(quietOpts());
+    NES nes(quietOpts(), std::make_shared<GameCore::GameFolderFiles>(inner.string()));
     nes.loadROM(id);
     EXPECT_TRUE(nes.isCrash) << id;
     EXPECT_FALSE(nes.rom) << id;
   }
 }
 
+// Without game files of its own, a console reads the data folder's games folder ("roms").
+TEST_F(GamesFolder, TheDefaultGameFilesAreTheDataFoldersGamesFolder) {
+  std::filesystem::create_directories(folder.path() / "roms");
+  put("roms/a.nes", nopCartridge());
+  VessaCore::VessaSetting::SetDataPath(folder.dir());
+  NES nes(quietOpts());
+  nes.loadROM("a.nes");
+  EXPECT_FALSE(nes.isCrash);
+  ASSERT_TRUE(nes.rom);
+  VessaCore::VessaSetting::LoadAppSetting();
+}
+
+// Game files the host hands over need not be files at all.
+TEST(NES, ReadsGamesFromTheGameFilesItIsGiven) {
+  struct OneGame : GameCore::IGameFiles {
+    std::optional<KIROCore::Bytes> ReadGame(const std::string& aRomId) const override {
+      asked.push_back(aRomId);
+      if (aRomId == "nop.nes") return nopCartridge();
+      return std::nullopt;
+    }
+    mutable std::vector<std::string> asked;
+  };
+  const auto games = std::make_shared<OneGame>();
+  NES nes(quietOpts(), games);
+  nes.loadROM("nop.nes");
+  EXPECT_FALSE(nes.isCrash);
+  nes.loadROM("other.nes");
+  EXPECT_EQ(games->asked, (std::vector<std::string>{"nop.nes", "other.nes"}));
+  EXPECT_FALSE(nes.isCrash);  // the previous cartridge stays
+}
+
 TEST_F(GamesFolder, ForcedReloadRestartsFromPowerOn) {
   put("a.nes", nopCartridge());
-  NES nes(quietOpts());
+  NES nes(quietOpts(), games());
   nes.loadROM("a.nes");
   nes.cpu->mem[0x123] = 0x55;
   nes.reloadROM(false);
@@ -192,6 +216,22 @@ TEST_F(GamesFolder, ForcedReloadRestartsFromPowerOn) {
   nes.reloadROM(true);
   EXPECT_NE(nes.cpu->mem[0x123], 0x55);
   EXPECT_EQ(nes._romId, std::optional<std::string>("a.nes"));
+}
+
+// Tile identifiers are numbered per console: loading a game on one console leaves the
+// numbering of another alone, and the same game is numbered alike on both.
+TEST(NES, EachConsoleNumbersItsOwnTiles) {
+  const PelinorTest::CartridgeBuilder cart;
+  NES a(quietOpts());
+  a.loadROMData(cart.build());
+  const int next = a.tileIds.Peek();
+  EXPECT_EQ(next, 512 + 512);  // the cartridge's tiles, then the picture unit's own
+  NES b(quietOpts());
+  b.loadROMData(cart.build());
+  b.loadROMData(cart.build());
+  EXPECT_EQ(a.tileIds.Peek(), next);
+  EXPECT_EQ(b.tileIds.Peek(), next);
+  for (int i = 0; i < 512; i++) ASSERT_EQ(a.ppu->ptTile[i]->Id, b.ppu->ptTile[i]->Id) << i;
 }
 
 TEST(NES, BadCartridgeErrorsReachTheCaller) {

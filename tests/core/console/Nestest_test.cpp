@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "NeedsFixture.h"
 #include "core/console/CPU.h"
 #include "core/console/NES.h"
 #include "game/OPTS.h"
@@ -44,7 +45,7 @@ TEST(NestestTest, OfficialOpcodesMatchTheReferenceTrace) {
   const std::string dir = std::string(PELINOR_TEST_ROMS) + "/cpu/";
   std::ifstream romFile(dir + "nestest.nes", std::ios::binary);
   std::ifstream logFile(dir + "nestest.log");
-  if (!romFile || !logFile) GTEST_SKIP() << "test cartridges not found at " << dir;
+  PELINOR_NEEDS(romFile && logFile, "test cartridges not found at " << dir);
   const KIROCore::Bytes rom((std::istreambuf_iterator<char>(romFile)), std::istreambuf_iterator<char>());
 
   GameCore::OPTS opts;

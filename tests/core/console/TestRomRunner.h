@@ -10,7 +10,7 @@
 
 #include "core/console/CPU.h"
 #include "core/console/NES.h"
-#include "util/Bytes.h"
+#include "util/base/Bytes.h"
 
 namespace PelinorTest {
 

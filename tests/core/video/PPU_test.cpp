@@ -2,18 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "NeedsFixture.h"
 #include "core/console/CPU.h"
 #include "core/console/ROM.h"
 #include "core/console/TestRomRunner.h"
 #include "core/video/PpuFixture.h"
-#include "game/GameButton.h"
-#include "util/PngWriter.h"
 
 using NesCore::PPU;
 using NesCore::ROM;
@@ -462,7 +459,7 @@ TEST_F(Picture, DeliveredFrameHasABlackBorder) {
 }
 
 TEST_F(Picture, MonochromeBackgroundAndMissingReceiver) {
-  nes.ui.writeFrame = nullptr;
+  nes.opts.onFrame = nullptr;
   struct Case {
     int control2;
     uint32_t value;
@@ -534,7 +531,7 @@ class PpuProgram : public ::testing::TestWithParam<const char*> {};
 TEST_P(PpuProgram, Passes) {
   const std::string path = std::string(PELINOR_ASM_DIR) + "/" + GetParam() + ".nes";
   PelinorTest::TestRomRunner runner;
-  if (!PelinorTest::ReadTestFile(path)) GTEST_SKIP() << "test program not built at " << path;
+  PELINOR_NEEDS(PelinorTest::ReadTestFile(path), "test program not built at " << path << " (needs cc65)");
   ASSERT_TRUE(runner.loadFile(path)) << runner.lastError;
   const PelinorTest::TestRomResult r = runner.run(120);
   EXPECT_FALSE(r.crashed) << r.error;
@@ -544,67 +541,3 @@ TEST_P(PpuProgram, Passes) {
 INSTANTIATE_TEST_SUITE_P(Programs, PpuProgram, ::testing::Values("sprite0_hit", "mirroring_h", "mirroring_v"));
 
 }  // namespace programs
-
-// ---------------------------------------------------------------------------
-// Pictures of the public test cartridges, for looking at: set PELINOR_PICTURE_DIR
-// to a folder and each cartridge's last frame is written there as NAME.png.
-
-namespace pictures {
-
-struct Shot {
-  const char* cartridge;  // below the test cartridge folder
-  const char* name;
-  int frames;
-  int button = 0;  // a GameButton held on joypad 1 from frame 60 on, 0 for none
-};
-
-TEST(PpuPictures, WriteLastFrames) {
-  const char* dir = std::getenv("PELINOR_PICTURE_DIR");
-  if (!dir) GTEST_SKIP() << "PELINOR_PICTURE_DIR not set";
-  const std::string roms = PELINOR_TEST_ROMS;
-  if (!std::filesystem::exists(roms)) GTEST_SKIP() << "test cartridges not found at " << roms;
-  const Shot shots[] = {
-      {"ppu/spritecans.nes", "spritecans", 600},
-      {"ppu/scroll.nes", "scroll", 150, GameCore::Right},
-      {"ppu/full_palette.nes", "full_palette", 60},
-      {"ppu/sprite_hit_tests/01.basics.nes", "sprite_hit_01", 120},
-      {"ppu/sprite_hit_tests/02.alignment.nes", "sprite_hit_02", 120},
-      {"ppu/sprite_hit_tests/03.corners.nes", "sprite_hit_03", 120},
-      {"ppu/sprite_hit_tests/04.flip.nes", "sprite_hit_04", 120},
-      {"ppu/sprite_hit_tests/05.left_clip.nes", "sprite_hit_05", 120},
-      {"ppu/sprite_hit_tests/06.right_edge.nes", "sprite_hit_06", 120},
-      {"ppu/sprite_hit_tests/07.screen_bottom.nes", "sprite_hit_07", 120},
-      {"ppu/sprite_hit_tests/08.double_height.nes", "sprite_hit_08", 120},
-      {"ppu/sprite_hit_tests/09.timing_basics.nes", "sprite_hit_09", 180},
-      {"ppu/sprite_hit_tests/10.timing_order.nes", "sprite_hit_10", 180},
-      {"ppu/sprite_hit_tests/11.edge_timing.nes", "sprite_hit_11", 180},
-      {"ppu/blargg_ppu_tests/palette_ram.nes", "palette_ram", 120},
-      {"ppu/blargg_ppu_tests/sprite_ram.nes", "sprite_ram", 120},
-      {"ppu/blargg_ppu_tests/vram_access.nes", "vram_access", 120},
-      {"ppu/blargg_ppu_tests/vbl_clear_time.nes", "vbl_clear_time", 120},
-      {"ppu/blargg_ppu_tests/power_up_palette.nes", "power_up_palette", 120},
-      {"mappers/240pee-unrom.nes", "240pee", 120},
-      {"mappers/mmc1_a12.nes", "mmc1_a12", 120},
-  };
-  for (const Shot& s : shots) {
-    std::vector<uint32_t> last;
-    GameCore::OPTS o;
-    o.onFrame = [&last](const uint32_t* f) { last.assign(f, f + 256 * 240); };
-    NesCore::NES nes(o);
-    const auto data = PelinorTest::ReadTestFile(roms + "/" + s.cartridge);
-    if (!data) continue;
-    try {
-      nes.loadROMData(*data);
-      for (int i = 0; i < s.frames && !nes.isCrash; i++) {
-        if (i == 60 && s.button) nes.buttonDown(0, s.button);
-        nes.frame(false);
-      }
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << s.cartridge << ": " << e.what();
-    }
-    if (last.empty()) continue;
-    EXPECT_TRUE(KIROCore::PngWriter::WriteFrame(std::string(dir) + "/" + s.name + ".png", last.data())) << s.name;
-  }
-}
-
-}  // namespace pictures

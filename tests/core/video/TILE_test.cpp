@@ -6,22 +6,21 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/video/TileIds.h"
+
 using NesCore::TILE;
 
 namespace {
 
 TEST(TILE, DecodesRowsFromTwoPlanes) {
   TILE t;
-  t.opaque.fill(true);
   t.setScanline(0, 0x80, 0x01, false);
   const std::array<int, 8> row0 = {1, 0, 0, 0, 0, 0, 0, 2};
   for (int x = 0; x < 8; x++) EXPECT_EQ(t.pix[x], row0[x]) << x;
-  EXPECT_FALSE(t.opaque[0]);
   EXPECT_TRUE(t.isOriginal);
 
   t.setScanline(7, 0xFF, 0xFF, true);
   for (int x = 0; x < 8; x++) EXPECT_EQ(t.pix[56 + x], 3);
-  EXPECT_TRUE(t.opaque[7]);  // no colour 0 in the row: the flag is left alone
   EXPECT_FALSE(t.isOriginal);
   EXPECT_TRUE(t.isTransparent(1, 0));
   EXPECT_FALSE(t.isTransparent(0, 0));
@@ -29,12 +28,14 @@ TEST(TILE, DecodesRowsFromTwoPlanes) {
   EXPECT_THROW(t.isTransparent(0, 8), std::runtime_error);
 }
 
-TEST(TILE, IdentifiersCountFromTheClassCounter) {
-  TILE::ID_COUNTER = 0;
-  TILE a, b;
+TEST(TILE, IdentifiersCountFromTheConsolesCounter) {
+  NesCore::TileIds ids;
+  ids.Next();
+  ids.Restart();
+  TILE a(ids.Next()), b(ids.Next());
   EXPECT_EQ(a.Id, 0);
   EXPECT_EQ(b.Id, 1);
-  EXPECT_EQ(TILE::ID_COUNTER, 2);
+  EXPECT_EQ(ids.Peek(), 2);
 }
 
 TEST(TILE, CopyFromTakesAnIndependentCopyOfThePattern) {
