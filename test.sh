@@ -38,13 +38,14 @@ cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== The real window under Xvfb"
-rm -f build/screens/window-startup.png
+rm -rf build/window-data build/screens/window-list.png build/screens/window-settings.png
 mkdir -p build/screens
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ./build/pelinor play --data-dir build/window-data --script tests/stage/window.txt
-test -s build/screens/window-startup.png
+  ./build/pelinor play --data-dir build/window-data --script tests/screens/window.txt
+test -s build/screens/window-list.png
+test -s build/screens/window-settings.png
 rm -rf build/window-data
-echo "Window screenshot: build/screens/window-startup.png"
+echo "Window screenshots: build/screens/window-list.png, build/screens/window-settings.png"
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELINOR_SANITIZE=ON -DPELINOR_BENCH=OFF

@@ -64,7 +64,12 @@ int PlayCommand::Run(const PlayOptions& aOptions, int64_t aStartTicks, FILE* aOu
     return 1;
   }
   if (aOptions.stats) {
-    engine.SetFirstFrameListener([aOut, aStartTicks] {
+    // Start-up ends when the first screen the start-up scene opens (the game list) has been
+    // drawn; the start-up scene replaces itself at once.
+    auto printed = std::make_shared<bool>(false);
+    engine.AddDrawnHook([&engine, aOut, aStartTicks, startup, printed] {
+      if (*printed || engine.Scenes().Count() == 0 || engine.Scenes().Get(startup)) return;
+      *printed = true;
       const int64_t ms = (KIROCore::Clock::System().NowTicks() - aStartTicks) / KIROCore::Clock::TICKS_PER_MS;
       std::fprintf(aOut, "startup: %lld ms\n", static_cast<long long>(ms));
       std::fflush(aOut);

@@ -244,6 +244,10 @@ void Engine::Frame() {
   _backend->Present();
   _frames++;
   if (_frames == 1 && _firstFrame) SafeCall::Run("first frame", _firstFrame);
+  if (!_drawnHooks.empty()) {
+    const auto drawn = _drawnHooks;
+    for (auto& hook : drawn) SafeCall::Run("drawn hook", hook);
+  }
 }
 
 void Engine::Draw() {

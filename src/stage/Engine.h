@@ -116,6 +116,8 @@ class Engine {
   const StatsProvider& StatsSource() const { return _stats; }
   // Told once when the first frame has been drawn.
   void SetFirstFrameListener(std::function<void()> aListener) { _firstFrame = std::move(aListener); }
+  // Runs after every frame has been drawn and presented.
+  void AddDrawnHook(std::function<void()> aHook) { _drawnHooks.push_back(std::move(aHook)); }
 
   // Input: real events and the play script's take the same path.
   void HandleEvent(const SDL_Event& aEvent);
@@ -181,6 +183,7 @@ class Engine {
   std::function<void()> _firstFrame;
   std::vector<std::pair<int, FileDropHandler>> _dropHandlers;
   int _nextDropHandler = 1;
+  std::vector<std::function<void()>> _drawnHooks;
   StatsProvider _stats;
   std::map<SDL_FingerID, int> _fingers;
   std::map<int, SDL_GameController*> _controllers;

@@ -8,7 +8,7 @@ namespace VessaCore {
 
 Stage::Handle<Stage::Node> ToastUtils::_toast;
 
-ToastScript* ToastUtils::Script() {
+ToastScript* ToastUtils::GetScript() {
   Stage::Node* toast = _toast.Get();
   return toast ? toast->GetComponent<ToastScript>() : nullptr;
 }
@@ -34,7 +34,7 @@ void ToastUtils::Show(Stage::Node* aParent, const std::string& aText) {
 void ToastUtils::ShowError(const std::string& aText) { KIROCore::MyLog::log(aText); }
 
 void ToastUtils::Clean() {
-  ToastScript* script = Script();
+  ToastScript* script = GetScript();
   if (script && script->IsShowed()) script->ForceHide();
 }
 

@@ -25,7 +25,7 @@ class ToastUtils {
   static void Clean();
   // The toast object and its script, or null while there is none.
   static Stage::Node* Toast() { return _toast.Get(); }
-  static ToastScript* Script();
+  static ToastScript* GetScript();
 
  private:
   static Stage::Handle<Stage::Node> _toast;
