@@ -1,6 +1,8 @@
 #include "screens/AppScripts.h"
 
+#include "screens/AudioManagerScript.h"
 #include "screens/FirstSceneScript.h"
+#include "screens/GameScreenScript.h"
 #include "screens/GameSettingScript.h"
 #include "screens/GuideScreenScript.h"
 #include "screens/ListGameScriptEx.h"
@@ -21,6 +23,8 @@ void AppScripts::Register(Stage::ScriptRegistry& aRegistry) {
   aRegistry.Register<GuideScreenScript>("GuideScreenScript");
   aRegistry.Register<ListGameScriptEx>("ListGameScriptEx");
   aRegistry.Register<SaveGameScript>("SaveGameScript");
+  aRegistry.Register<GameScreenScript>("GameScreenScript");
+  aRegistry.Register<AudioManagerScript>("AudioManagerScript");
 }
 
 }  // namespace VessaCore

@@ -7,6 +7,7 @@
 #include "screens/FramePacer.h"
 #include "stage/AudioDevice.h"
 #include "stage/Engine.h"
+#include "ui/KIROGame.h"
 
 namespace VessaCore {
 
@@ -52,14 +53,9 @@ void AudioManagerScript::OnDestroyed() {
   }
 }
 
-bool AudioManagerScript::readPreference() const {
-  Stage::Engine* engine = Stage::Engine::Current();
-  return engine && engine->Prefs().GetInt("sound", 0) > 0;
-}
+bool AudioManagerScript::readPreference() const { return KIROGame::Instance().SettingSound(); }
 
-void AudioManagerScript::writePreference(bool aOn) {
-  if (Stage::Engine* engine = Stage::Engine::Current()) engine->Prefs().SetInt("sound", aOn ? 1 : 0);
-}
+void AudioManagerScript::writePreference(bool aOn) { KIROGame::Instance().SetSettingSound(aOn); }
 
 void AudioManagerScript::play() {
   if (_audio) _audio->Play();

@@ -9,6 +9,7 @@
 #include "screens/FramePacer.h"
 #include "stage/Node.h"
 #include "stage/ScriptRegistry.h"
+#include "ui/KIROGame.h"
 #include "util/base/Clock.h"
 
 using VessaCore::AudioManagerScript;
@@ -23,7 +24,7 @@ class AudioManagerTest : public ScreensFixture {
     registry.Register<AudioManagerScript>("AudioManagerScript");
   }
   AudioManagerScript& Open(bool aSound) {
-    engine->Prefs().SetInt("sound", aSound ? 1 : 0);
+    VessaCore::KIROGame::Instance().SetSettingSound(aSound);
     EXPECT_TRUE(Load("SoundScene"));
     audio = engine->Find("SoundSystem")->GetComponent<AudioManagerScript>();
     return *audio;
@@ -127,12 +128,12 @@ TEST_F(AudioManagerTest, SwitchMuteTwiceRestoresThePreference) {
 
 TEST_F(AudioManagerTest, FollowsThePreferenceChangedElsewhere) {
   AudioManagerScript& a = Open(false);
-  engine->Prefs().SetInt("sound", 1);
+  VessaCore::KIROGame::Instance().SetSettingSound(true);  // the settings screen, or a play script
   Step(40);
   EXPECT_TRUE(a.SoundOn());
   Put(10);
   EXPECT_EQ(a.RingPairs(), 10);
-  engine->Prefs().SetInt("sound", 0);
+  VessaCore::KIROGame::Instance().SetSettingSound(false);
   Step(40);
   EXPECT_FALSE(a.SoundOn());
   EXPECT_EQ(a.RingPairs(), 0);
