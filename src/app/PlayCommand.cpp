@@ -58,6 +58,7 @@ int PlayCommand::Run(const PlayOptions& aOptions, int64_t aStartTicks, FILE* aOu
     std::fprintf(aErr, "pelinor: no picture could be set up\n");
     return 1;
   }
+  AppScreens::Attach(engine);
   const std::string startup = AppScreens::StartupScene();
   if (!engine.LoadSceneNow(startup, Stage::LoadMode::Alone)) {
     std::fprintf(aErr, "pelinor: the start-up scene %s could not be opened (run with --log for details)\n", startup.c_str());
