@@ -10,6 +10,7 @@
 #include "stage/GalleryPicker.h"
 #include "stage/Image.h"
 #include "stage/Texture.h"
+#include "stage/VerticalScrollView.h"
 #include "ui/DialogUtils.h"
 #include "ui/VessaExtension.h"
 #include "util/ImageCodec.h"
@@ -58,6 +59,13 @@ class LibraryFixture : public GameScreenFixture {
     Stage::Node* p = aSlot ? aSlot->FindChild("Picture") : nullptr;
     auto* img = p ? p->GetComponent<Stage::Image>() : nullptr;
     return img ? img->GetTexture() : nullptr;
+  }
+  // Taps a node of a scroll view's content, scrolled into view first (as a user would).
+  void TapShown(Stage::Node* aNode) {
+    ASSERT_NE(aNode, nullptr);
+    if (auto* view = aNode->GetComponentInParent<Stage::VerticalScrollView>(); view && &view->GetNode() != aNode)
+      view->ScrollIntoView(*aNode);
+    Tap(*aNode);
   }
   bool DialogShown() { return VessaCore::DialogUtils::Dialog() && VessaCore::DialogUtils::Dialog()->ActiveInHierarchy(); }
   std::string DialogText(const std::string& aPart) {
