@@ -8,7 +8,7 @@
 
 namespace VessaCore {
 
-// The console's constants (GameDef) are fixed when the program is built.
+// The machine's constants are compile-time constants of GameDef, so there is nothing to set.
 void FirstSceneScript::InitScene() {}
 
 void FirstSceneScript::StartScene() {
