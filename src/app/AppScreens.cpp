@@ -1,6 +1,8 @@
 #include "app/AppScreens.h"
 
 #include "app/PlainCartridge.h"
+#include "core/console/NES.h"
+#include "game/GameFactory.h"
 #include "screens/AppScripts.h"
 #include "screens/ListGameScriptEx.h"
 #include "stage/Engine.h"
@@ -13,6 +15,8 @@
 namespace Pelinor {
 
 void AppScreens::Register(Stage::ScriptRegistry& aRegistry) {
+  // The play screen's console.
+  GameCore::GameFactory::SetMaker([](GameCore::OPTS aOpts) { return std::make_unique<NesCore::NES>(std::move(aOpts)); });
   VessaCore::AppScripts::Register(aRegistry);
 }
 
@@ -40,6 +44,12 @@ void AppScreens::FileDropped(const std::string& aPath) {
 }
 
 std::string AppScreens::StartupScene() { return "FirstScene"; }
+
+void AppScreens::OpenGame(const std::string& aGameName) {
+  auto& game = VessaCore::KIROGame::Instance();
+  game.Preload();
+  game.GoTo(std::make_shared<VessaCore::MainSceneOption>(aGameName), true);
+}
 
 void AppScreens::SetPreference(const std::string& aKey, int aValue) {
   // The three app preferences go through their holder, so the screens see the change.

@@ -22,6 +22,9 @@ class AppScreens {
   static void FileDropped(const std::string& aPath);
   // The layout loaded alone at start-up.
   static std::string StartupScene();
+  // Opens the play screen alone with a game of the games folder, instead of the start-up
+  // screen (which reads the preferences, done here too).
+  static void OpenGame(const std::string& aGameName);
   // A play script's `pref KEY VALUE`: set as the settings screen would.
   static void SetPreference(const std::string& aKey, int aValue);
 };

@@ -38,8 +38,12 @@ const char* const PLAY_USAGE =
     "                      pref KEY VALUE | screenshot FILE | expect-text TEXT [SECONDS]\n"
     "                      expect-no-text TEXT SECONDS | expect-object NAME[#N] [SECONDS]\n"
     "                      expect-no-object NAME[#N] SECONDS | drop FILE | quit\n"
-    "  --stats           print 'startup: N ms' when the first screen is drawn, and a statistics\n"
-    "                    line each second while a game runs\n"
+    "  --game FILE.nes   play this cartridge at once; one from elsewhere is copied into the games\n"
+    "                    folder first (a different game of the same name there is kept: the copy\n"
+    "                    becomes NAME-2.nes)\n"
+    "  --stats           print 'startup: N ms' when the first screen is drawn, and once a second\n"
+    "                    while a game runs 'stats: F fps, ring N pairs, underruns N, overruns N,\n"
+    "                    latency N ms, key N ms, ui N ms/frame, cpu N %'\n"
     "  --log             log output to stderr\n"
     "\n"
     "exit status: 0 done, 1 a script command failed or the app could not start, 64 usage error\n"
@@ -142,9 +146,9 @@ int playMain(int argc, char** argv, int first, int64_t aStartTicks) {
     if (a == "--help" || a == "-h") {
       std::fputs(PLAY_USAGE, stdout);
       return 0;
-    } else if (a == "--data-dir" || a == "--gallery" || a == "--script") {
+    } else if (a == "--data-dir" || a == "--gallery" || a == "--script" || a == "--game") {
       if (!next) return playUsageError(a + " needs a path");
-      (a == "--data-dir" ? o.dataDir : a == "--gallery" ? o.gallery : o.script) = next;
+      (a == "--data-dir" ? o.dataDir : a == "--gallery" ? o.gallery : a == "--game" ? o.game : o.script) = next;
       i++;
     } else if (a == "--window" || a == "--canvas") {
       int w, h;

@@ -6,13 +6,15 @@
 #include <cstring>
 #include <exception>
 
-#include "core/console/NES.h"
+#include "controls/Keypad2Script.h"
+#include "game/GameFactory.h"
 #include "game/IKIROGame.h"
 #include "screens/AudioManagerScript.h"
 #include "stage/Engine.h"
 #include "stage/Node.h"
 #include "stage/Scene.h"
 #include "stage/SpriteView.h"
+#include "stage/Text.h"
 #include "stage/Texture.h"
 #include "ui/DictionaryExtension.h"
 #include "ui/KIROGame.h"
@@ -106,7 +108,14 @@ void GameScreenScript::InitScene() {
     if (_audioManager) _audioManager->PutSample(static_cast<float>(aLeft), static_cast<float>(aRight));
   };
   opts.onStatusUpdate = [](const std::string& aText) { MyLog::log(aText); };
-  _nes = std::make_unique<NesCore::NES>(opts);
+  _nes = GameCore::GameFactory::Create(opts);
+  if (!_nes) {
+    // Without a console there is nothing to play: a machine that does nothing, crashed.
+    MyLog::error("no console to play on");
+    _nes = std::make_unique<GameCore::IKIROGame>(opts);
+    _nes->isCrash = true;
+    _crashed = true;
+  }
 
   if (Stage::Node* sound = findInScene(GetNode(), "SoundSystem")) _audioManager = sound->GetComponent<AudioManagerScript>();
   if (!_audioManager) MyLog::error("screen control missing: SoundSystem with its AudioManagerScript");
@@ -163,6 +172,17 @@ void GameScreenScript::InitGameScreen() {
   // under the top bar, whatever the scale.
   if (Stage::Node* area = screen->Parent(); area && area != ScreenObject())
     area->GetRect().SetAnchoredPosition({0, -(PICTURE_TOP + s.y + SH * s.scale)});
+
+  // The drag keypad below the picture tells this screen its buttons.
+  Stage::Node* pad = Control("KeyDragCanvas");
+  auto* keypad = pad ? pad->GetComponent<Controls::Keypad2Script>() : nullptr;
+  if (!keypad) {
+    MyLog::error("screen control missing: KeyDragCanvas with its Keypad2Script");
+    return;
+  }
+  keypad->Init();
+  keypad->SetHandler(this);
+  _keypad = Stage::Handle<Controls::Keypad2Script>(keypad);
 }
 
 void GameScreenScript::LoadGame() {
@@ -184,6 +204,16 @@ void GameScreenScript::LoadGame() {
     _battery.Load(*_nes);
   }
   _gameLoading = false;
+  ShowTitle();
+}
+
+void GameScreenScript::ShowTitle() {
+  Stage::Node* title = Control("Title");
+  auto* text = title ? title->GetComponent<Stage::Text>() : nullptr;
+  if (!text) return;
+  std::string name = _nes->gameId();
+  if (endsWith(name, ".nes")) name.resize(name.size() - 4);
+  text->SetText(name);
 }
 
 // ---- the frame thread
@@ -202,6 +232,7 @@ void GameScreenScript::OnNesFrame() {
     while (wait > longest && !_keyLatencyMax.compare_exchange_weak(longest, wait)) {
     }
   }
+  _framesStarted.fetch_add(1);
   try {
     std::lock_guard lock(_consoleLock);
     _nes->frame(false);
@@ -217,6 +248,7 @@ void GameScreenScript::OnNesFrame() {
   }
   _lastFrameTicks = _clock->NowTicks();
   _framesRun.fetch_add(1);
+  ReleasePending();
   // The period up to the next deadline, from the sound ring's fill.
   const FramePacer::Decision d = _pacer.Next(_audioManager ? _audioManager->PacingFill() : std::nullopt);
   _gameThread->SetPeriodTicks(d.periodTicks);
@@ -380,6 +412,7 @@ void GameScreenScript::ReadRom() {
     _hasGame = true;
     _crashed = false;
     _battery.Adopt(*_nes);
+    ShowTitle();
     ShowMessage("Loaded!");
     _state = GameState::WaitForResume;
     return;
@@ -506,7 +539,7 @@ void GameScreenScript::OnFocusGained() {
 }
 
 void GameScreenScript::DestroyScene() {
-  SetKeypadHandler(false);
+  ReleaseKeypad();
   Stage::Engine* engine = Stage::Engine::Current();
   if (engine) engine->SetStatsSource(nullptr);
   // Closing the window (or quit) writes the quick save as a focus loss does, and the program
@@ -519,17 +552,50 @@ void GameScreenScript::DestroyScene() {
 
 // ---- buttons
 
-void GameScreenScript::SetKeypadHandler(bool) {}
+void GameScreenScript::ReleaseKeypad() {
+  // Once this returns no repeat tick is inside this screen and none follows.
+  if (Controls::Keypad2Script* keypad = _keypad.Get()) keypad->SetHandler(nullptr);
+  _keypad.Reset();
+}
 
-void GameScreenScript::ApplyTurboSpeed() {}
+void GameScreenScript::ApplyTurboSpeed() {
+  Controls::Keypad2Script* keypad = _keypad.Get();
+  Stage::Engine* engine = Stage::Engine::Current();
+  if (!keypad || !engine) return;
+  keypad->SetRepeatTime(Controls::Keypad1Script::TurboPeriod(engine->Prefs().Get(Controls::Keypad1Script::TURBO_PREFERENCE)));
+}
 
 void GameScreenScript::Down(GameButton aButton) {
   int64_t none = 0;
   _pressTicks.compare_exchange_strong(none, _clock->NowTicks());
+  const int bit = 1 << aButton;
+  _pendingUps.fetch_and(~bit);
+  _downAt[aButton] = _framesStarted.load();
   _nes->buttonDown(0, aButton);
 }
 
-void GameScreenScript::Up(GameButton aButton) { _nes->buttonUp(0, aButton); }
+// A press shorter than a frame (a key tapped between two joypad reads) would never reach the
+// game: its release waits until a frame that started after the press has ended.
+void GameScreenScript::Up(GameButton aButton) {
+  if (_framesRun.load() > _downAt[aButton] || !_running) {
+    _nes->buttonUp(0, aButton);
+    return;
+  }
+  _pendingUps.fetch_or(1 << aButton);
+}
+
+void GameScreenScript::ReleasePending() {
+  if (_pendingUps.load() == 0) return;
+  std::lock_guard lock(_buttonLock);
+  const uint64_t done = _framesRun.load();
+  for (int b = 0; b < BUTTON_SLOTS; b++) {
+    const int bit = 1 << b;
+    if ((_pendingUps.load() & bit) && done > _downAt[b]) {
+      _pendingUps.fetch_and(~bit);
+      _nes->buttonUp(0, b);
+    }
+  }
+}
 
 // The button table: plain buttons press their own joypad bit, the combined ones both A and B,
 // and the turbo ones also note their phase for the repeat ticks.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/KeypadHandler.h"
 #include "game/GameButton.h"
 #include "screens/BatteryRamStore.h"
 #include "screens/FramePacer.h"
@@ -30,6 +31,9 @@ class ThreadTimer;
 namespace Stage {
 class Texture;
 }
+namespace Controls {
+class Keypad2Script;
+}
 
 namespace VessaCore {
 
@@ -47,7 +51,10 @@ class AudioManagerScript;
 // bytes read by a load); the picture goes through three buffers, so the UI thread never reads
 // one the frame thread is writing. Every console access off the frame thread (snapshots,
 // battery RAM) happens while the frame timer is stopped and under the console lock.
-class GameScreenScript : public VessaScene, public IDispatchUI, public KIROCore::IResumable {
+class GameScreenScript : public VessaScene,
+                         public Controls::KeypadHandler,
+                         public IDispatchUI,
+                         public KIROCore::IResumable {
  public:
   enum class GameState : int32_t {
     Idle = 0,
@@ -64,7 +71,7 @@ class GameScreenScript : public VessaScene, public IDispatchUI, public KIROCore:
   static constexpr const char* PICTURE_EXT = ".png";
   static constexpr int PICTURE_BYTES = 256 * 240 * 4;
   // Canvas units between the canvas top and the picture (the top bar and a gap).
-  static constexpr float PICTURE_TOP = 160;
+  static constexpr float PICTURE_TOP = 106;
 
   // The picture's scale and the local height of its bottom edge for a canvas size.
   struct PictureScale {
@@ -93,9 +100,9 @@ class GameScreenScript : public VessaScene, public IDispatchUI, public KIROCore:
   void OnFocusGained() override;
 
   // Keypad events: the button table with the combined and turbo buttons.
-  void OnPressed(GameCore::GameButton aButton);
-  void OnRepeated(GameCore::GameButton aButton);
-  void OnReleased(GameCore::GameButton aButton);
+  void OnPressed(GameCore::GameButton aButton) override;
+  void OnRepeated(GameCore::GameButton aButton) override;
+  void OnReleased(GameCore::GameButton aButton) override;
 
   bool FixedUpdateDispatchTask() override;
   void Pause() override;
@@ -131,7 +138,9 @@ class GameScreenScript : public VessaScene, public IDispatchUI, public KIROCore:
   void Press(GameCore::GameButton aButton, bool aDown);
   void Down(GameCore::GameButton aButton);
   void Up(GameCore::GameButton aButton);
-  void SetKeypadHandler(bool aOn);
+  void ReleasePending();
+  void ReleaseKeypad();
+  void ShowTitle();
   void ApplyTurboSpeed();
   void GoToListWith(const std::string& aMessage);
 
@@ -149,6 +158,12 @@ class GameScreenScript : public VessaScene, public IDispatchUI, public KIROCore:
   std::shared_ptr<Stage::Texture> _texture;
   std::recursive_mutex _buttonLock;  // the keypad's presses and its repeat ticks
   std::map<GameCore::GameButton, bool> _repeatIsUp;
+  // Releases held back until a frame has read the press (bit per button), and the number of
+  // frames started when each button went down.
+  static constexpr int BUTTON_SLOTS = 16;
+  std::atomic<int> _pendingUps{0};
+  std::array<std::atomic<uint64_t>, BUTTON_SLOTS> _downAt{};
+  std::atomic<uint64_t> _framesStarted{0};
   std::mutex _waitLock;
   KIROCore::Bytes _waitData;
   std::string _saveName;
@@ -157,7 +172,7 @@ class GameScreenScript : public VessaScene, public IDispatchUI, public KIROCore:
   std::atomic<GameState> _state{GameState::Idle};
   std::unique_ptr<KIROCore::ThreadTimer> _gameThread;
   AudioManagerScript* _audioManager = nullptr;  // the scene's, lives as long as this screen
-  Stage::Handle<Stage::Script> _keypad;
+  Stage::Handle<Controls::Keypad2Script> _keypad;
 
   std::mutex _consoleLock;             // frames, snapshots and battery RAM never overlap
   std::atomic<bool> _crashed{false};
@@ -167,7 +182,7 @@ class GameScreenScript : public VessaScene, public IDispatchUI, public KIROCore:
   bool _shown = true;
   bool _appPaused = false;
   bool _focused = true;
-  bool _running = false;
+  std::atomic<bool> _running{false};  // the keypad's thread reads it
   std::atomic<bool> _savePictureDue{false};
   std::unique_ptr<Stage::Texture> _savePicture;  // the picture of the save in progress
   std::string _savePicturePath;

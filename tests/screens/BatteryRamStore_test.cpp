@@ -35,19 +35,17 @@ class FakeGame : public GameCore::IKIROGame {
 
 class BatteryRamStoreTest : public PelinorTest::TempDir {
  protected:
+  // The data folder is the test's folder; the games folder its "roms".
   void SetUp() override {
     TempDir::SetUp();
-    // The games folder is the test folder: a data folder whose "roms" is it.
-    std::filesystem::create_directories(dir / "data");
-    std::filesystem::create_directory_symlink(dir, dir / "data" / "roms");
-    VessaCore::VessaSetting::SetDataPath((dir / "data").string());
-    VessaCore::VessaSetting::LoadAppSetting();
+    std::filesystem::create_directories(dir / "roms");
+    VessaCore::VessaSetting::SetDataPath(dir.string());
   }
   void TearDown() override {
     VessaCore::VessaSetting::ClearDataPathOverride();
-    std::filesystem::remove(dir / "data" / "roms");
     TempDir::TearDown();
   }
+  std::string path(const std::string& aName) const { return (dir / "roms" / aName).string(); }
   std::optional<Bytes> file(const std::string& aGame) { return SaveUtils::LoadFile(path(aGame + ".sram")); }
 };
 
@@ -64,7 +62,7 @@ TEST_F(BatteryRamStoreTest, WrittenBesideTheCartridgeWhenItChanged) {
   store.Store(game);
   store.Flush();
   EXPECT_EQ(file("GAME.nes"), game.ram);
-  EXPECT_EQ(BatteryRamStore::PathOf("GAME.nes"), (dir / "data" / "roms" / "GAME.nes.sram").string());
+  EXPECT_EQ(BatteryRamStore::PathOf("GAME.nes"), path("GAME.nes.sram"));
 }
 
 TEST_F(BatteryRamStoreTest, ReadBackAtTheNextLoad) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "GameScreenFixture.h"
+#include "controls/Keypad2Script.h"
 #include "core/console/NES.h"
 #include "stage/Node.h"
 #include "stage/Texture.h"
@@ -87,6 +88,7 @@ class ButtonTableTest : public GameScreenTest {
 TEST_F(ButtonTableTest, TurboButtonsAlternateAtEachTickAndEndUp) {
   OpenRed();
   GameScreenScript& s = *Screen();
+  s.Pause();  // while frames run, a release waits for the next frame (below)
   enum Ev { Press, Tick, Release };
   struct Row {
     Ev ev;
@@ -145,6 +147,24 @@ TEST_F(ButtonTableTest, TurboButtonsAlternateAtEachTickAndEndUp) {
     s.OnReleased(button);
     EXPECT_EQ(pad(code), NesCore::CONTROLLER::RELEASED) << button;
   }
+}
+
+// A key tapped between two joypad reads still reaches the game: its release waits until a
+// frame that started after the press has ended.
+TEST_F(ButtonTableTest, ATapShorterThanAFrameIsReadByTheGame) {
+  OpenRed();
+  GameScreenScript& s = *Screen();
+  s.OnPressed(GameCore::Start);
+  s.OnReleased(GameCore::Start);
+  EXPECT_EQ(pad(NesCore::CONTROLLER::BUTTON_START), NesCore::CONTROLLER::PRESSED);
+  ASSERT_TRUE(RunFrames(2));
+  EXPECT_EQ(pad(NesCore::CONTROLLER::BUTTON_START), NesCore::CONTROLLER::RELEASED);
+  // Pressed again before the held-back release: it stays pressed.
+  s.OnPressed(GameCore::Start);
+  s.OnReleased(GameCore::Start);
+  s.OnPressed(GameCore::Start);
+  ASSERT_TRUE(RunFrames(2));
+  EXPECT_EQ(pad(NesCore::CONTROLLER::BUTTON_START), NesCore::CONTROLLER::PRESSED);
 }
 
 TEST_F(GameScreenTest, SaveIntoSlotThreeWritesTheSnapshotAndItsPicture) {
@@ -317,4 +337,40 @@ TEST_F(GameScreenTest, StatsLineOnceASecondWhileTheGameRuns) {
   const double fps = std::stod(line->substr(7));
   // The test's clock moves in display frames of 17 ms, so frame times are that coarse here.
   EXPECT_NEAR(fps, 60.0988, 1.5) << "the deadline paces on the test's clock";
+}
+
+TEST_F(GameScreenTest, EscapeGoesBackWhereABackButtonExists) {
+  OpenRed();
+  GameScreenScript* s = Screen();
+  VessaCore::KIROGame::Instance().GoTo(std::make_shared<VessaCore::SettingGameOption>(), false);
+  ASSERT_TRUE(RunUntil([&] { return SceneLoaded("SettingScene"); }));
+  engine->SendKey(Stage::KeyEvent{"Escape", true, false, -1});
+  engine->SendKey(Stage::KeyEvent{"Escape", false, false, -1});
+  ASSERT_TRUE(RunUntil([&] { return !SceneLoaded("SettingScene"); }));
+  EXPECT_EQ(VessaCore::KIROGame::Instance().Pages().size(), 1u);
+  EXPECT_TRUE(RunUntil([&] { return s->IsRunning(); }));
+  // The play screen has no back button: Escape there changes nothing.
+  engine->SendKey(Stage::KeyEvent{"Escape", true, false, -1});
+  Run(100);
+  EXPECT_TRUE(SceneLoaded("GameScene"));
+  EXPECT_TRUE(s->IsRunning());
+}
+
+TEST_F(GameScreenTest, TurboSpeedChosenInTheSettingsAppliesWhenPlayResumes) {
+  OpenRed();
+  auto* keypad = engine->Find("KeyDragCanvas")->GetComponent<Controls::Keypad2Script>();
+  ASSERT_TRUE(keypad);
+  EXPECT_EQ(keypad->RepeatTime(), 100) << "100 ms when unset";
+  VessaCore::KIROGame::Instance().GoTo(std::make_shared<VessaCore::SettingGameOption>(), false);
+  ASSERT_TRUE(RunUntil([&] { return SceneLoaded("SettingScene"); }));
+  Run(50);
+  const char* labels[] = {"15/s", "10/s", "7/s", "5/s", "3/s"};
+  const char* names[] = {"Turbo15", "Turbo10", "Turbo7", "Turbo5", "Turbo3"};
+  for (int i = 0; i < 5; i++) EXPECT_EQ(TextOf(engine->Find(names[i])->FindDescendant("Label")), labels[i]);
+  Tap(*engine->Find("Turbo10"));
+  EXPECT_EQ(engine->Prefs().Get("turbo_ms"), 50);
+  EXPECT_EQ(keypad->RepeatTime(), 100) << "not before the play screen resumes";
+  VessaCore::KIROGame::Instance().GoBack();
+  Run(50);
+  EXPECT_EQ(keypad->RepeatTime(), 50);
 }

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <string>
 
+#include "core/console/NES.h"
+#include "game/GameFactory.h"
 #include "screens/AppScripts.h"
 #include "stage/Button.h"
 #include "stage/Engine.h"
@@ -24,6 +26,8 @@ class ScreensFixture : public StageFixture {
   void SetUp() override {
     StageFixture::SetUp();
     VessaCore::AppScripts::Register(registry);
+    // The play screen's console, as the program installs it.
+    GameCore::GameFactory::SetMaker([](GameCore::OPTS aOpts) { return std::make_unique<NesCore::NES>(std::move(aOpts)); });
   }
   VessaCore::KIROGame& Game() { return VessaCore::KIROGame::Instance(); }
   // Starts the app as `pelinor play` does and lets the start-up screen open the first screen.
