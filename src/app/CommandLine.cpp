@@ -7,9 +7,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/HeadlessRunner.h"
 #include "app/PlayCommand.h"
+#include "app/PlainCartridge.h"
 #include "app/PlayOptions.h"
 #include "app/PressScript.h"
 #include "app/RomImageTool.h"
@@ -24,6 +26,7 @@ constexpr int EXIT_USAGE = 64;
 
 const char* const PLAY_USAGE =
     "usage: pelinor [play] [options]\n"
+    "       pelinor GAME.nes [options]   (the same as pelinor play --game GAME.nes)\n"
     "Starts the app: a window, or headless with --headless or without a display.\n"
     "\n"
     "options:\n"
@@ -89,7 +92,8 @@ const char* const USAGE =
     "exit status of pack and unpack: 0 done, 1 the input is not a cartridge or not a ROM image, or a\n"
     "file cannot be read or written (the reason on stderr), 64 usage error\n"
     "\n"
-    "pelinor [play] [options] starts the app (pelinor play --help).\n";
+    "pelinor [play] [options] starts the app, pelinor GAME.nes plays that cartridge in it\n"
+    "(pelinor play --help).\n";
 
 int usageError(const std::string& aWhy) {
   if (!aWhy.empty()) std::fprintf(stderr, "pelinor: %s\n", aWhy.c_str());
@@ -227,6 +231,13 @@ int CommandLine::Main(int argc, char** argv) {
     return 0;
   }
   if (cmd == "play") return playMain(argc, argv, 2, start);
+  // `pelinor GAME.nes [options]`: the app, playing that cartridge.
+  if (cmd.rfind("-", 0) != 0 && PlainCartridge::IsCartridgeName(cmd)) {
+    std::vector<char*> args(argv, argv + argc);
+    static char gameFlag[] = "--game";
+    args.insert(args.begin() + 1, gameFlag);
+    return playMain(static_cast<int>(args.size()), args.data(), 1, start);
+  }
   if (cmd.rfind("--", 0) == 0) return playMain(argc, argv, 1, start);
   if (cmd == "pack" || cmd == "unpack") return packOrUnpack(cmd, argc, argv);
   if (cmd != "run") return usageError("unknown command '" + cmd + "'");

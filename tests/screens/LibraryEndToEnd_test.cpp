@@ -175,4 +175,27 @@ TEST_F(LibraryEndToEnd, ADroppedCartridgeIsCopiedUnderAFreeNameWithAPictureAndSt
   EXPECT_TRUE(fs::exists(roms / "2048-2.nes.png"));
 }
 
+TEST_F(LibraryEndToEnd, ACartridgeNamedOnTheCommandLineIsAddedWithItsPictureAndPlayed) {
+  PELINOR_NEEDS(HaveDefaultGame(), "the packaged default game was not built (cc65 missing)");
+  const fs::path game = dir / "Puzzle.NES";
+  fs::copy_file(DefaultGame(), game);
+  const fs::path script = dir / "script.txt";
+  std::ofstream(script) << "expect-object GameScreen\nexpect-no-object ListGameView 0.3\n";
+  const auto r = PelinorTest::runPelinor(game.string() + " --headless --data-dir " + data.string() + " --script " + script.string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(Read(roms / "Puzzle.nes"), Read(DefaultGame()));
+  const auto picture = Read(roms / "Puzzle.nes.png");
+  ASSERT_TRUE(picture);
+  const auto decoded = KIROCore::ImageCodec::Decode(*picture);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->width, 256);
+  // Not a cartridge: refused with the reason, nothing copied.
+  const fs::path bad = dir / "bad.nes";
+  SaveUtils::SaveFile(KIROCore::Bytes(100, 7), bad.string(), true);
+  const auto refused = PelinorTest::runPelinor(bad.string() + " --headless --data-dir " + data.string() + " --script " + script.string());
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_NE(refused.out.find("Not a valid NES ROM."), std::string::npos) << refused.out;
+  EXPECT_FALSE(fs::exists(roms / "bad.nes"));
+}
+
 }  // namespace
