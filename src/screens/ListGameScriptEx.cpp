@@ -127,6 +127,11 @@ void ListGameScriptEx::StartScene() {
   LoadItems();
 }
 
+void ListGameScriptEx::OnKey(const Stage::KeyEvent& aEvent) {
+  if (Stage::GalleryPicker::IsOpen()) return;
+  VessaScene::OnKey(aEvent);
+}
+
 void ListGameScriptEx::ProcessBack(const std::optional<PageParams>&) { LoadItems(); }
 
 void ListGameScriptEx::LoadItems() {

@@ -43,6 +43,9 @@ class ListGameScriptEx : public VessaScene {
   void UpdateScene() override {}
   void ReloadScene() override {}
   void DestroyScene() override {}
+  // Escape is the back button's, except while the gallery picker is open over the list: then
+  // it closes the picker only.
+  void OnKey(const Stage::KeyEvent& aEvent) override;
   // Back on top: the grid is built again, whatever the result.
   void ProcessBack(const std::optional<PageParams>& aParam) override;
 

@@ -267,6 +267,15 @@ TEST_F(GameListLibrary, OverThePlayScreenTheListHasOnlyBackGuideAndManage) {
   EXPECT_EQ(engine->Find("BackButton"), nullptr);
   TapName("ManageButton");
   EXPECT_NE(engine->Find("BackButton"), nullptr);
+  // Escape with the picker open closes the picker only.
+  TapName("Slot1");
+  Run(40);
+  ASSERT_TRUE(Stage::GalleryPicker::IsOpen());
+  engine->SendKey({"Escape", true, false, -1});
+  Run(40);
+  EXPECT_FALSE(Stage::GalleryPicker::IsOpen());
+  EXPECT_EQ(TopScene(), "ListGameScene");
+  EXPECT_TRUE(Toasted("Please choose the downloaded image as rom!"));
   // Back on the play screen.
   TapName("BackButton");
   Run(40);
