@@ -16,7 +16,15 @@ class TestFolder {
     _path = std::filesystem::path(PELINOR_BINARY_DIR) / "test-tmp" /
             (aName + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(_path);
-    std::filesystem::create_directories(_path);
+    // Another test process may remove the shared parent between its creation and ours: try again.
+    for (int attempt = 0;; attempt++) {
+      std::error_code ec;
+      std::filesystem::create_directories(_path, ec);
+      if (!ec || attempt == 10) {
+        if (ec) throw std::filesystem::filesystem_error("cannot create the test folder", _path, ec);
+        break;
+      }
+    }
   }
   ~TestFolder() {
     std::error_code ec;

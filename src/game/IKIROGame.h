@@ -15,13 +15,13 @@ class IKIROGame {
   IKIROGame(const IKIROGame&) = delete;
   IKIROGame& operator=(const IKIROGame&) = delete;
 
-  virtual void loadROM(const std::string& aRomId) {}
-  virtual void buttonUp(int aControllId, int aButtonId) {}
-  virtual void buttonDown(int aControllId, int aButtonId) {}
+  virtual void loadROM(const std::string& /*aRomId*/) {}
+  virtual void buttonUp(int /*aControllId*/, int /*aButtonId*/) {}
+  virtual void buttonDown(int /*aControllId*/, int /*aButtonId*/) {}
   // The machine snapshot; empty when it could not be made.
   virtual KIROCore::Bytes ToBytes() { return {}; }
-  virtual bool FromBytes(const KIROCore::Bytes& aData) { return false; }
-  virtual void frame(bool isSkip) {}
+  virtual bool FromBytes(const KIROCore::Bytes& /*aData*/) { return false; }
+  virtual void frame(bool /*isSkip*/) {}
 
   // The identifier (file name in the games folder) of the loaded game; empty before one.
   virtual std::string gameId() const { return {}; }

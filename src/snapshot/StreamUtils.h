@@ -176,13 +176,13 @@ class StreamUtils {
   // ---- serializable arrays of element type T: int length, then each element's record ----
   // An empty slot is first filled, in the array, with a new default-constructed T.
   template <class T, SerializableArray<T> C>
-  static void Write(BinaryWriter& aStream, C& aData, std::type_identity<T> aType) {
+  static void Write(BinaryWriter& aStream, C& aData, std::type_identity<T> /*aType*/) {
     aStream.WriteInt(checkedCount(aData.size(), 1));
     for (auto& e : aData) Write(aStream, element<T>(e));
   }
   // False (reader left just after the count) when the count differs from the array's length.
   template <class T, SerializableArray<T> C>
-  static bool Read(BinaryReader& aStream, C& aData, std::type_identity<T> aType) {
+  static bool Read(BinaryReader& aStream, C& aData, std::type_identity<T> /*aType*/) {
     const int32_t n = aStream.ReadInt();
     if (static_cast<int64_t>(n) != static_cast<int64_t>(aData.size())) return false;
     for (auto& e : aData) Read(aStream, element<T>(e));

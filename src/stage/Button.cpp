@@ -17,6 +17,6 @@ void Button::PointerReleased(const PointerEvent& aEvent, bool aOver) {
   if (wasPressed && aOver && _interactable && IsLive()) Click();
 }
 
-void Button::PointerCancelled(const PointerEvent& aEvent) { _pressedBy = -1; }
+void Button::PointerCancelled(const PointerEvent& /*aEvent*/) { _pressedBy = -1; }
 
 }  // namespace Stage

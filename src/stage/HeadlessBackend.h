@@ -14,7 +14,7 @@ class HeadlessBackend : public Backend {
   SDL_Renderer* Renderer() const override { return _renderer; }
   int Width() const override { return _surface ? _surface->w : 0; }
   int Height() const override { return _surface ? _surface->h : 0; }
-  bool Poll(SDL_Event& aEvent) override { return false; }
+  bool Poll(SDL_Event& /*aEvent*/) override { return false; }
   void Present() override {}
   bool ReadPixels(std::vector<uint8_t>& aRgb, int& aWidth, int& aHeight) override;
 

@@ -20,7 +20,7 @@ void PointerRelay::PointerPressed(const PointerEvent& aEvent) {
   Run(_pressed, aEvent);
 }
 void PointerRelay::PointerDragged(const PointerEvent& aEvent) { Run(_dragged, aEvent); }
-void PointerRelay::PointerReleased(const PointerEvent& aEvent, bool aOver) {
+void PointerRelay::PointerReleased(const PointerEvent& aEvent, bool /*aOver*/) {
   if (_held > 0) _held--;
   Run(_released, aEvent);
 }

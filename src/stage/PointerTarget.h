@@ -16,16 +16,16 @@ class PointerTarget : public Component {
  public:
   virtual bool TakesPress() const { return false; }
   virtual bool TakesDrag() const { return false; }
-  virtual void PointerPressed(const PointerEvent& aEvent) {}
-  virtual void PointerDragged(const PointerEvent& aEvent) {}
+  virtual void PointerPressed(const PointerEvent& /*aEvent*/) {}
+  virtual void PointerDragged(const PointerEvent& /*aEvent*/) {}
   // aOver: the pointer is over the node that took the press.
-  virtual void PointerReleased(const PointerEvent& aEvent, bool aOver) {}
-  virtual void PointerCancelled(const PointerEvent& aEvent) {}
-  virtual void DragStarted(const PointerEvent& aEvent) {}
-  virtual void DragEnded(const PointerEvent& aEvent) {}
+  virtual void PointerReleased(const PointerEvent& /*aEvent*/, bool /*aOver*/) {}
+  virtual void PointerCancelled(const PointerEvent& /*aEvent*/) {}
+  virtual void DragStarted(const PointerEvent& /*aEvent*/) {}
+  virtual void DragEnded(const PointerEvent& /*aEvent*/) {}
   // Mouse wheel over the node: positive scrolls the content up (towards its end).
   virtual bool TakesWheel() const { return false; }
-  virtual void Wheel(float aSteps) {}
+  virtual void Wheel(float /*aSteps*/) {}
   // Whether it takes pointers now (enabled, interactable, not inside a non-interactable group).
   virtual bool Interactable() const { return true; }
   bool ReachableNow() const;

@@ -26,17 +26,17 @@ class Script : public Component {
 
   // The "params" object of the layout entry that created the script (an empty object when
   // there is none); called before OnCreated.
-  virtual void Configure(const nlohmann::json& aParams) {}
+  virtual void Configure(const nlohmann::json& /*aParams*/) {}
   virtual void OnCreated() {}
   virtual void OnStart() {}
   virtual void OnFixedStep() {}
-  virtual void OnFrame(float aSeconds) {}
+  virtual void OnFrame(float /*aSeconds*/) {}
   virtual void OnDestroyed() {}
   virtual void OnPause() {}
   virtual void OnResume() {}
   virtual void OnFocusLost() {}
   virtual void OnFocusGained() {}
-  virtual void OnKey(const KeyEvent& aEvent) {}
+  virtual void OnKey(const KeyEvent& /*aEvent*/) {}
 
   bool RunsWhileHidden() const { return _runsWhileHidden; }
   void SetRunsWhileHidden(bool aValue) { _runsWhileHidden = aValue; }

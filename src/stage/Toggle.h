@@ -25,7 +25,7 @@ class Toggle : public PointerTarget {
   bool TakesPress() const override { return true; }
   void PointerPressed(const PointerEvent& aEvent) override { _pressedBy = aEvent.pointerId; }
   void PointerReleased(const PointerEvent& aEvent, bool aOver) override;
-  void PointerCancelled(const PointerEvent& aEvent) override { _pressedBy = -1; }
+  void PointerCancelled(const PointerEvent& /*aEvent*/) override { _pressedBy = -1; }
 
  private:
   bool _on = false;

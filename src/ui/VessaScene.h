@@ -41,7 +41,7 @@ class VessaScene : public Stage::Script {
   // Keeps the message for a toast at the next fixed step (the latest message wins). Any thread.
   virtual void ShowMessage(const std::string& aMessage);
   // The screen is the top one again; aParam is the result of the screen that closed.
-  virtual void ProcessBack(const std::optional<PageParams>& aParam) {}
+  virtual void ProcessBack(const std::optional<PageParams>& /*aParam*/) {}
 
   // The option that opened this screen; null for a screen not opened through GoTo.
   const std::shared_ptr<SceneOptionBase>& Option() const { return _option; }

@@ -42,7 +42,7 @@ class StageFixture : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
   // Change the options before the engine is made.
-  virtual void Configure(Stage::EngineOptions& aOptions) {}
+  virtual void Configure(Stage::EngineOptions& /*aOptions*/) {}
 
   // Advances the clock by aMs in display frames of about 1/60 s, running a frame after each.
   void Step(int aMs) {

@@ -17,7 +17,7 @@ class CHANNELTRIANGLE {
 
   void reset();
   void writeReg(int address, int value);
-  int readReg(int address) const { return 0; }
+  int readReg(int /*address*/) const { return 0; }
   void setEnabled(bool value);
   int getLengthStatus() const;
   void clockLengthCounter();

@@ -75,7 +75,7 @@ void NES::reloadROM(bool aForce) {
   loadROM(previous);
 }
 
-void NES::frame(bool aIsSkip) {
+void NES::frame(bool /*aIsSkip*/) {
   // Without a cartridge there is nothing to run.
   if (!mmap) {
     isCrash = true;
