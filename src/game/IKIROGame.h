@@ -26,7 +26,7 @@ class IKIROGame {
   // The identifier (file name in the games folder) of the loaded game; empty before one.
   virtual std::string gameId() const { return {}; }
   // The game a machine snapshot belongs to; empty when the bytes are no snapshot.
-  virtual std::string snapshotGameId(const KIROCore::Bytes& aSnapshot) const { return {}; }
+  virtual std::string snapshotGameId(const KIROCore::Bytes& /*aSnapshot*/) const { return {}; }
 
   // Battery-backed cartridge RAM ($6000-$7FFF) of a cartridge whose header has the battery
   // bit: the game's own saves, kept beside the cartridge between runs.
@@ -35,7 +35,7 @@ class IKIROGame {
   virtual KIROCore::Bytes getBatteryRam() const { return {}; }
   // Lays stored bytes over it before the game runs; false, and nothing changed, when the
   // cartridge has none or the size does not match.
-  virtual bool setBatteryRam(const KIROCore::Bytes& aData) { return false; }
+  virtual bool setBatteryRam(const KIROCore::Bytes& /*aData*/) { return false; }
 
   bool isCrash = false;
   int frameRate;

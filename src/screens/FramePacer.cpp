@@ -30,7 +30,9 @@ FramePacer::Decision FramePacer::Next(std::optional<int> aRingPairs) {
   error = std::clamp(error, -1.0, 1.0);
   Decision d;
   // A full ring wants slower frames (a longer period), an emptying one faster frames.
-  d.periodTicks = static_cast<int64_t>(std::llround(PERIOD_TICKS * (1.0 + error * MAX_TRIM)));
+  const double trim = std::clamp(error + _gathered, -1.0, 1.0);
+  d.periodTicks = static_cast<int64_t>(std::llround(PERIOD_TICKS * (1.0 + trim * MAX_TRIM)));
+  _gathered = std::clamp(_gathered + error / GATHER_FRAMES, -1.0, 1.0);
   if (s > _marks.high) d.pairs = -ADJUST_PAIRS;
   else if (s < _marks.low) d.pairs = ADJUST_PAIRS;
   return d;

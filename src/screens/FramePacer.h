@@ -9,9 +9,11 @@ namespace VessaCore {
 // drift-free deadline; after each frame the pacer chooses the period up to the next deadline
 // from the ring's fill: the console's period while the fill is at its target, trimmed by at
 // most MAX_TRIM (shorter when the ring runs low, longer when it fills up) in proportion to
-// the distance from the target, reaching the full trim at a mark. Beyond a mark the trim
-// alone is too slow, so a few sample pairs of the next frame are also repeated (ring low) or
-// dropped (ring high). Without sound (no fill given) the console's period alone paces.
+// the distance from the target, reaching the full trim at a mark, plus a slowly gathered part
+// that takes up a lasting difference between the device's clock and the host's, so that the
+// fill comes back to its target instead of resting near a mark. Beyond a mark the trim alone
+// is too slow, so a few sample pairs of the next frame are also repeated (ring low) or dropped
+// (ring high). Without sound (no fill given) the console's period alone paces.
 // The fill is smoothed over a few frames: each frame adds 734 pairs at once and each device
 // buffer takes its whole length at once, so single readings swing by more than a buffer.
 class FramePacer {
@@ -25,6 +27,9 @@ class FramePacer {
   static constexpr int ADJUST_PAIRS = 8;
   // The smoothing: each reading moves the estimate by 1/SMOOTHING of the difference.
   static constexpr int SMOOTHING = 16;
+  // The gathered part grows by the distance from the target (as a fraction of the way to a
+  // mark) over this many frames: about ten seconds to take up a whole lasting difference.
+  static constexpr int GATHER_FRAMES = 600;
 
   // Ring fills in sample pairs.
   struct Marks {
@@ -50,6 +55,8 @@ class FramePacer {
   Decision Next(std::optional<int> aRingPairs);
   // Forgets the smoothed fill (the ring was emptied).
   void Restart() { _smoothed.reset(); }
+  // The gathered part of the trim, -1 to 1 (of MAX_TRIM).
+  double Gathered() const { return _gathered; }
 
   const Marks& GetMarks() const { return _marks; }
   // The smoothed fill, nothing before the first reading.
@@ -58,6 +65,7 @@ class FramePacer {
  private:
   Marks _marks;
   std::optional<double> _smoothed;
+  double _gathered = 0;
 };
 
 }  // namespace VessaCore

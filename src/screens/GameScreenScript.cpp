@@ -149,6 +149,7 @@ void GameScreenScript::InitGameScreen() {
   for (auto& b : _bytesBuffer) b.assign(PICTURE_BYTES, 0);
   _texture = std::make_shared<Stage::Texture>(static_cast<int>(SW), static_cast<int>(SH), Stage::PixelLayout::ARGB);
   _texture->SetSmooth(false);  // the console picture is never filtered
+  _texture->SetOpaque(true);   // and every pixel of it is opaque
   // Opaque black until the first frame.
   for (int i = 0; i < PICTURE_BYTES; i += 4) _texture->Pixels()[i] = 0xFF;
   _texture->Apply();

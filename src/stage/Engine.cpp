@@ -62,7 +62,7 @@ Engine::Engine(EngineOptions aOptions)
     }
     if (!_backend) _backend = std::make_unique<HeadlessBackend>(_options.windowWidth, _options.windowHeight);
   }
-  if (_backend->Renderer()) _painter = std::make_unique<Painter>(_backend->Renderer());
+  if (_backend->Renderer()) _painter = std::make_unique<Painter>(_backend->Renderer(), _backend->PixelFormat());
   UpdateCamera();
   if (_options.audio) _audio.Open();
 

@@ -212,8 +212,7 @@ TEST_P(PacingLoopTest, AMinuteWithoutUnderrunsOrOverruns) {
       nextFrame = deadline + late;
       frames++;
       if (startTicks >= 0) framesAfterStart++;
-      // Near the trim's limit the fill sits near a mark, where a late frame may cross it.
-      if (d.pairs && std::abs(drift) <= 0.001) {
+      if (d.pairs) {
         EXPECT_LT(sim.NowTicks(), 5 * SECOND) << "drops or repeats only while settling";
       }
     } else {

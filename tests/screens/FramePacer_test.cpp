@@ -69,10 +69,13 @@ TEST(FramePacer, SmoothsTheSwingOfFramesAndBuffers) {
     EXPECT_EQ(d.pairs, 0) << i;
     EXPECT_LE(std::abs(d.periodTicks - P), std::llround(P * 0.003 * 0.6)) << i;
   }
-  // Sound off forgets the estimate; the next reading starts afresh.
+  // Sound off forgets the estimate; the next reading starts afresh (the gathered part of the
+  // trim stays: the device's clock has not changed).
   EXPECT_EQ(pacer.Next(std::nullopt), (FramePacer::Decision{P, 0}));
   EXPECT_FALSE(pacer.SmoothedFill());
-  EXPECT_EQ(pacer.Next(2000), (FramePacer::Decision{P, 0}));
+  const FramePacer::Decision again = pacer.Next(2000);
+  EXPECT_EQ(again.pairs, 0);
+  EXPECT_NEAR(static_cast<double>(again.periodTicks), P * (1 + pacer.Gathered() * FramePacer::MAX_TRIM), 1.0);
   // A lasting low fill moves the estimate down step by step.
   FramePacer::Decision d;
   int frames = 0;
@@ -83,4 +86,19 @@ TEST(FramePacer, SmoothsTheSwingOfFramesAndBuffers) {
   EXPECT_EQ(d.pairs, FramePacer::ADJUST_PAIRS);
   EXPECT_GT(frames, 3);   // not at the first low reading
   EXPECT_LT(frames, 20);  // but within a third of a second
+}
+
+// A lasting difference between the clocks is taken up by the gathered part: the fill comes
+// back to its target instead of resting near a mark.
+TEST(FramePacer, GathersALastingDifference) {
+  FramePacer pacer({1400, 2000, 2600});
+  // Readings a third of the way up for a while: the gathered part grows.
+  for (int i = 0; i < 600; i++) pacer.Next(2200);
+  EXPECT_NEAR(pacer.Gathered(), 1.0 / 3, 0.05);
+  // Back at the target, the period keeps that part of the trim.
+  for (int i = 0; i < 200; i++) pacer.Next(2000);
+  const FramePacer::Decision d = pacer.Next(2000);
+  EXPECT_GT(d.periodTicks, P);
+  EXPECT_EQ(d.pairs, 0);
+  EXPECT_LE(d.periodTicks, std::llround(P * 1.003));
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "NeedsFixture.h"
+#include "TestFolder.h"
 #include "app/ProgramRun.h"
 #include "screens/SaveSlotGrid.h"
 #include "util/ImageCodec.h"
@@ -22,7 +23,7 @@ class LibraryEndToEnd : public ::testing::Test {
     dir = fs::path(PELINOR_BINARY_DIR) / "test-tmp" /
           ("LibraryEndToEnd." + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
-    fs::create_directories(dir / "gallery");
+    PelinorTest::TestFolder::Create(dir / "gallery");
     data = dir / "data";
     roms = data / "roms";
   }
