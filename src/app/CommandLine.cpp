@@ -65,7 +65,7 @@ const char* const USAGE =
     "  --press SCRIPT    joypad 1 input by frame number (from 0): FRAME:BUTTONS or FROM-TO:BUTTONS items,\n"
     "                    comma-separated; BUTTONS from a, b, select, start, up, down, left, right joined by +\n"
     "                    (for example 60:start,200-260:right+a)\n"
-    "  --trace FILE      one line per instruction before it executes: PPPP  A:AA X:XX Y:YY P:SS SP:SS\n"
+    "  --trace FILE      one line per instruction before it executes: PPPP  A:AA X:XX Y:YY P:SS SP:SS CYC:N\n"
     "  --start-pc HEX    start at HEX with SP=$FD, flags I and bit 5 set, no interrupt pending\n"
     "  --result          stop when the cartridge reports through the $6000 protocol and print\n"
     "                    'result N: TEXT' (exit 0 when N is 0, else 4; 2 when no result came)\n"
