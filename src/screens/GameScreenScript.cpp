@@ -293,11 +293,14 @@ void GameScreenScript::HandleCrash() {
 }
 
 bool GameScreenScript::FixedUpdateDispatchTask() {
-  if (_savePictureDue.exchange(false)) {
+  std::vector<SavedPicture> pictures;
+  {
+    std::lock_guard lock(_waitLock);
+    pictures.swap(_picturesDue);
+  }
+  for (const SavedPicture& p : pictures) {
     // The slot's picture, only now that its snapshot is safely written.
-    if (_savePicture && !VessaSaveUtils::SaveTexture(*_savePicture, _savePicturePath, true))
-      MyLog::error("slot picture not written: " + _savePicturePath);
-    _savePicture.reset();
+    if (!VessaSaveUtils::SaveTexture(*p.picture, p.path, true)) MyLog::error("slot picture not written: " + p.path);
     ShowMessage("Saved!");
   }
   GameState r = _state.load();
@@ -347,11 +350,11 @@ void GameScreenScript::StartSaveTask() {
     return;
   }
   UploadPicture();  // the picture of the moment that is saved
-  _savePicture = std::make_unique<Stage::Texture>(_texture->Width(), _texture->Height(), _texture->Layout());
-  _savePicture->LoadRaw(_texture->Pixels(), _texture->ByteSize());
-  _savePicturePath = GameSetting::GetSavePath(_saveName + PICTURE_EXT);
+  SavedPicture picture{std::make_shared<Stage::Texture>(_texture->Width(), _texture->Height(), _texture->Layout()),
+                       GameSetting::GetSavePath(_saveName + PICTURE_EXT)};
+  picture.picture->LoadRaw(_texture->Pixels(), _texture->ByteSize());
   const std::string path = GameSetting::GetSavePath(_saveName);
-  _tasks.Run([this, path] {
+  _tasks.Run([this, path, picture] {
     Bytes bytes;
     {
       std::lock_guard lock(_consoleLock);
@@ -361,7 +364,8 @@ void GameScreenScript::StartSaveTask() {
       MyLog::error("save not written: " + path);
       ShowMessage("Can not save!");
     } else {
-      _savePictureDue = true;
+      std::lock_guard lock(_waitLock);
+      _picturesDue.push_back(picture);  // its picture goes with it, written by the UI thread
     }
     GameState idle = GameState::Idle;
     _state.compare_exchange_strong(idle, GameState::WaitForResume);

@@ -183,9 +183,13 @@ class GameScreenScript : public VessaScene,
   bool _appPaused = false;
   bool _focused = true;
   std::atomic<bool> _running{false};  // the keypad's thread reads it
-  std::atomic<bool> _savePictureDue{false};
-  std::unique_ptr<Stage::Texture> _savePicture;  // the picture of the save in progress
-  std::string _savePicturePath;
+  // The pictures of saves whose snapshot files are written, for the UI thread to write
+  // beside them (guarded by _waitLock).
+  struct SavedPicture {
+    std::shared_ptr<Stage::Texture> picture;
+    std::string path;
+  };
+  std::vector<SavedPicture> _picturesDue;
   std::shared_future<bool> _quickSaveTask;
   FramePacer _pacer;
   BatteryRamStore _battery;

@@ -109,8 +109,8 @@ class Engine {
   float FrameSeconds() const { return _frameSeconds; }
   // Runs every frame after the scripts' frame events (the play-script runner, statistics).
   void AddFrameHook(std::function<void()> aHook) { _hooks.push_back(std::move(aHook)); }
-  // The per-second statistics line of `--stats` (the play screen provides it; nothing
-  // while it returns nothing).
+  // The statistics lines of `--stats`, asked for at every display frame (the play screen
+  // gives one a second; nothing while it returns nothing).
   using StatsProvider = std::function<std::optional<std::string>()>;
   void SetStatsSource(StatsProvider aSource) { _stats = std::move(aSource); }
   const StatsProvider& StatsSource() const { return _stats; }

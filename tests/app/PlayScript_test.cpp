@@ -9,11 +9,13 @@
 #include <fstream>
 
 #include "app/PlayScriptRunner.h"
+#include "core/console/CartridgeBuilder.h"
 #include "stage/Button.h"
 #include "stage/Script.h"
 #include "stage/StageFixture.h"
 #include "stage/Text.h"
 #include "stage/VerticalScrollView.h"
+#include "util/SaveUtils.h"
 
 using Pelinor::PlayScript;
 using Kind = PlayScript::Kind;
@@ -258,5 +260,35 @@ TEST(PlayCommand, ExitCodesOfTheProgram) {
   // A failing expectation.
   EXPECT_EQ(runProgram("--headless --data-dir " + data + " --script " + script("fail.txt", "expect-object Nothing 0.2\n"), out), 1);
   EXPECT_NE(out.find("line 1 failed"), std::string::npos) << out;
+  fs::remove_all(dir);
+}
+
+// `pelinor play --game`: a cartridge from elsewhere is copied into the games folder and played
+// at once; what is no cartridge is refused before anything opens.
+TEST(PlayCommand, GameFromTheCommandLine) {
+  const fs::path dir = fs::path(PELINOR_BINARY_DIR) / "test-tmp" / "play-game";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "elsewhere");
+  const std::string data = (dir / "data").string();
+  PelinorTest::CartridgeBuilder cart;
+  cart.prg = {0x4C, 0x00, 0x80};  // JMP *
+  ASSERT_TRUE(KIROCore::SaveUtils::SaveFile(cart.build(), (dir / "elsewhere" / "MINE.nes").string(), true));
+  std::ofstream((dir / "play.txt").string()) << "expect-object GameScreen\nwait 2\nquit\n";
+  std::string out;
+  EXPECT_EQ(runProgram("play --headless --stats --data-dir " + data + " --game " + (dir / "elsewhere" / "MINE.nes").string() +
+                           " --script " + (dir / "play.txt").string(),
+                       out),
+            0)
+      << out;
+  EXPECT_TRUE(fs::exists(dir / "data" / "roms" / "MINE.nes"));
+  EXPECT_NE(out.find("copied into the games folder as MINE.nes"), std::string::npos) << out;
+  EXPECT_NE(out.find("stats: "), std::string::npos) << out;
+  // Refused: no such file, no cartridge; and a missing path is a usage error.
+  EXPECT_EQ(runProgram("play --headless --data-dir " + data + " --game " + (dir / "none.nes").string(), out), 1);
+  EXPECT_NE(out.find("no such file"), std::string::npos) << out;
+  std::ofstream((dir / "elsewhere" / "text.nes").string()) << "not a cartridge at all";
+  EXPECT_EQ(runProgram("play --headless --data-dir " + data + " --game " + (dir / "elsewhere" / "text.nes").string(), out), 1);
+  EXPECT_NE(out.find("Not a valid NES ROM."), std::string::npos) << out;
+  EXPECT_EQ(runProgram("play --headless --game", out), 64);
   fs::remove_all(dir);
 }

@@ -374,3 +374,14 @@ TEST_F(GameScreenTest, TurboSpeedChosenInTheSettingsAppliesWhenPlayResumes) {
   Run(50);
   EXPECT_EQ(keypad->RepeatTime(), 50);
 }
+
+TEST_F(GameScreenTest, TwoSavesInARowEachGetTheirPicture) {
+  OpenRed();
+  Back({{PageParam::SaveGame, "slot1.save"}});
+  ASSERT_TRUE(RunUntil([&] { return Screen()->State() == GameScreenScript::GameState::Idle; }));
+  Back({{PageParam::SaveGame, "slot2.save"}});  // the first save's task may still run
+  ASSERT_TRUE(RunUntil([&] { return Exists("slot1.save.png") && Exists("slot2.save.png"); }));
+  EXPECT_TRUE(Exists("slot1.save"));
+  EXPECT_TRUE(Exists("slot2.save"));
+  EXPECT_TRUE(RunFrames(3));
+}

@@ -360,7 +360,9 @@ TEST(NES, BatteryCartridgeCountsItsStarts) {
     NES nes(quietOpts());
     nes.loadROMData(*data);
     ASSERT_TRUE(nes.hasBatteryRam());
-    if (!ram.empty()) ASSERT_TRUE(nes.setBatteryRam(ram));
+    if (!ram.empty()) {
+      ASSERT_TRUE(nes.setBatteryRam(ram));
+    }
     for (int f = 0; f < 5; f++) nes.frame(false);
     ram = nes.getBatteryRam();
     EXPECT_EQ(std::string(ram.begin() + 0x1F00, ram.begin() + 0x1F04), "CNT!");
