@@ -37,6 +37,7 @@ namespace {
 
 constexpr Stage::Color ACCENT{0xE0 / 255.0f, 0x45 / 255.0f, 0x3A / 255.0f, 1};
 constexpr Stage::Color DARK_TINT{0.1f, 0.1f, 0.1f, 1};
+constexpr Stage::Color SURFACE{0x1E / 255.0f, 0x22 / 255.0f, 0x28 / 255.0f, 1};
 constexpr float MANAGE_OUTLINE = 6;
 
 void setActive(Stage::Node* aNode, bool aActive) {
@@ -161,7 +162,7 @@ void ListGameScriptEx::LoadItems() {
   };
 
   for (size_t i = 0; i < _allItems.size(); i++) {
-    Stage::Node* slot = CreateSlot(index, SlotPicture::Load(_allItems[i] + GameLibrary::PICTURE_EXT), x, y);
+    Stage::Node* slot = CreateSlot(index, SlotPicture::Load(_allItems[i] + GameLibrary::PICTURE_EXT), false, x, y);
     advance();
     if (!slot) continue;
     if (static_cast<int>(i) < TOTAL_SLOTS) {
@@ -179,14 +180,15 @@ void ListGameScriptEx::LoadItems() {
   for (size_t i = _allItems.size(); i < static_cast<size_t>(TOTAL_SLOTS); i++) {
     if (!empty) empty = VessaResources::LoadResourcesTexture("empty");
     if (!empty) continue;  // no slot, and the position stays
-    Stage::Node* slot = CreateSlot(index, empty, x, y);
+    Stage::Node* slot = CreateSlot(index, empty, true, x, y);
     advance();
     if (slot) SetEmptyAction(*slot);
   }
   if (_isManagingMode) OutlineGames();
 }
 
-Stage::Node* ListGameScriptEx::CreateSlot(int aIndex, std::shared_ptr<Stage::Texture> aPicture, float aX, float aY) {
+Stage::Node* ListGameScriptEx::CreateSlot(int aIndex, std::shared_ptr<Stage::Texture> aPicture, bool aIsEmpty, float aX,
+                                          float aY) {
   Stage::Engine* engine = Stage::Engine::Current();
   Stage::Node* content = _mainContentView.Get();
   if (!engine || !content) return nullptr;
@@ -197,14 +199,17 @@ Stage::Node* ListGameScriptEx::CreateSlot(int aIndex, std::shared_ptr<Stage::Tex
   r.SetLocalScale({1, 1, 1});
   r.SetLocalPosition({aX, aY, 0});
   r.SetSize({static_cast<float>(_itemWidth), static_cast<float>(_itemHeight)});
-  SetSlotPicture(*slot, std::move(aPicture));
+  SetSlotPicture(*slot, std::move(aPicture), aIsEmpty);
   return slot;
 }
 
-void ListGameScriptEx::SetSlotPicture(Stage::Node& aSlot, std::shared_ptr<Stage::Texture> aPicture) {
+void ListGameScriptEx::SetSlotPicture(Stage::Node& aSlot, std::shared_ptr<Stage::Texture> aPicture, bool aIsEmpty) {
   Stage::Node* p = aSlot.FindChild("Picture");
   auto* img = p ? p->GetComponent<Stage::Image>() : aSlot.GetComponent<Stage::Image>();
   if (img) img->SetTexture(std::move(aPicture));
+  // The "empty" picture brings its own rounded face; a game's picture, fitted into the slot,
+  // shows the slot's face beside it.
+  if (auto* face = aSlot.GetComponent<Stage::Image>(); face && p) face->SetColor(aIsEmpty ? Stage::Color::Clear() : SURFACE);
 }
 
 void ListGameScriptEx::SetGameAction(Stage::Node& aSlot, const std::string& aPath) {
@@ -257,7 +262,7 @@ void ListGameScriptEx::DeleteRom(Stage::Node* iIconObject, const std::string& aN
     return;
   }
   if (iIconObject) {
-    if (auto texture = VessaResources::LoadResourcesTexture("empty")) SetSlotPicture(*iIconObject, texture);
+    if (auto texture = VessaResources::LoadResourcesTexture("empty")) SetSlotPicture(*iIconObject, texture, true);
     if (Stage::Node* b = iIconObject->FindChild("Button"))
       if (auto* img = b->GetComponent<Stage::Image>()) img->SetOutline(Stage::Color::Clear(), 0);
     std::erase_if(_gameSlots, [iIconObject](const Stage::Handle<Stage::Node>& h) { return h.Get() == iIconObject; });

@@ -72,8 +72,8 @@ class ListGameScriptEx : public VessaScene {
   int ItemPadding() const { return _itemPadding; }
 
  private:
-  Stage::Node* CreateSlot(int aIndex, std::shared_ptr<Stage::Texture> aPicture, float aX, float aY);
-  void SetSlotPicture(Stage::Node& aSlot, std::shared_ptr<Stage::Texture> aPicture);
+  Stage::Node* CreateSlot(int aIndex, std::shared_ptr<Stage::Texture> aPicture, bool aIsEmpty, float aX, float aY);
+  void SetSlotPicture(Stage::Node& aSlot, std::shared_ptr<Stage::Texture> aPicture, bool aIsEmpty);
   void SetGameAction(Stage::Node& aSlot, const std::string& aPath);
   void SetEmptyAction(Stage::Node& aSlot);
   void OpenGallery();
