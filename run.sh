@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds Pelinor and starts the app in its window:
-#   ./run.sh              the app (on a machine without a display: a headless tour of it
-#                         through assets/scripts/demo.txt, screenshots in build/screens/)
+#   ./run.sh              the app on its game library (the very first start installs our own
+#                         game, 2048, and offers the tutorial); on a machine without a display
+#                         a headless tour of it through assets/scripts/demo.txt, screenshots in
+#                         build/screens/
 #   ./run.sh GAME.nes     plays the cartridge in the app's window (copied into the games folder
-#                         first when it is elsewhere; a different game of the same name there
-#                         is kept and the copy becomes GAME-2.nes); without a display it plays
-#                         it headless for 10 seconds and writes the screen to build/GAME.png
+#                         first when it is elsewhere, with a picture from a few seconds of play
+#                         for the game list; a different game of the same name there is kept and
+#                         the copy becomes GAME-2.nes); without a display it plays it headless
+#                         for 10 seconds and writes the screen to build/GAME.png
 set -euo pipefail
 # A cartridge path is taken from where the script was started.
 rom=""
@@ -17,7 +20,7 @@ fi
 cd "$(dirname "$0")"
 ./tools/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "${PELINOR_JOBS:-$(nproc)}" --target pelinor
+cmake --build build -j "${PELINOR_JOBS:-$(nproc)}" --target pelinor pelinor_defaultgame
 if [ -n "$rom" ]; then
   if [ ! -f "$rom" ]; then
     echo "usage: ./run.sh [GAME.nes]   (no cartridge at $rom)" >&2

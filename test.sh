@@ -78,10 +78,10 @@ rm -rf build-tsan/play-data
 unset TSAN_OPTIONS
 
 if command -v clang++ >/dev/null; then
-  echo "== Fuzzing the cartridge loader and the console for ${fuzz_seconds}s"
+  echo "== Fuzzing the parsers, the console, snapshot loading and the ROM image reader for ${fuzz_seconds}s each"
   configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPELINOR_FUZZ=ON -DPELINOR_TESTS=OFF -DPELINOR_BENCH=OFF
-  cmake --build build-fuzz -j "$jobs" --target fuzz_rom fuzz_snapshot fuzz_kirorom
+  cmake --build build-fuzz -j "$jobs" --target fuzz_load fuzz_rom fuzz_snapshot fuzz_kirorom
   ./tools/fuzz.sh build-fuzz "$fuzz_seconds"
 else
   echo "clang++ not found: fuzzing skipped"

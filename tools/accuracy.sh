@@ -5,7 +5,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 pelinor=${1:-$here/build/pelinor}
-roms=${2:-$here/../shared/test-roms}
+roms=${2:-${PELINOR_TEST_ROMS:-$here/../shared/test-roms}}
 frames=${3:-3600}
 echo "| cartridge | outcome |"
 echo "| --- | --- |"

@@ -32,7 +32,8 @@ struct Hash64 {
 };
 
 void traceLine(FILE* f, const NesCore::DebugPort::Registers& r) {
-  std::fprintf(f, "%04X  A:%02X X:%02X Y:%02X P:%02X SP:%02X\n", r.pc, r.a, r.x, r.y, r.status, r.sp);
+  std::fprintf(f, "%04X  A:%02X X:%02X Y:%02X P:%02X SP:%02X CYC:%llu\n", r.pc, r.a, r.x, r.y, r.status, r.sp,
+               static_cast<unsigned long long>(r.cycles));
 }
 
 // The $6000 result protocol of the test cartridges: code, or -1 while none is reported.

@@ -5,12 +5,12 @@
 #include <stdexcept>
 
 #include "app/AppScreens.h"
+#include "app/PlainCartridge.h"
 #include "app/GameFileCopy.h"
 #include "app/PlayScript.h"
 #include "app/PlayScriptRunner.h"
 #include "stage/Engine.h"
 #include "stage/ScriptRegistry.h"
-#include "game/GameSetting.h"
 #include "util/base/MyLog.h"
 #include "util/base/Clock.h"
 
@@ -60,10 +60,12 @@ int PlayCommand::Run(const PlayOptions& aOptions, int64_t aStartTicks, FILE* aOu
     std::fprintf(aErr, "pelinor: no picture could be set up\n");
     return 1;
   }
+  AppScreens::Attach(engine);
   const std::string startup = AppScreens::StartupScene();
   if (aOptions.game) {
-    // The play screen plays games of the games folder only.
-    const GameFileCopy::Result placed = GameFileCopy::Place(*aOptions.game, GameCore::GameSetting::GetRomRoot());
+    // The play screen plays games of the games folder only; there the game list shows it with
+    // a picture of its own.
+    const GameFileCopy::Result placed = PlainCartridge::Add(*aOptions.game);
     if (!placed.gameName) {
       std::fprintf(aErr, "pelinor: %s\n", placed.error.c_str());
       return 1;

@@ -6,7 +6,8 @@
 #include "screens/GameScreenScript.h"
 #include "screens/GameSettingScript.h"
 #include "screens/GuideScreenScript.h"
-#include "screens/ListGamePlaceholderScript.h"
+#include "screens/ListGameScriptEx.h"
+#include "screens/SaveGameScript.h"
 #include "screens/TurboSpeedScript.h"
 #include "stage/ScriptRegistry.h"
 #include "ui/DialogScript.h"
@@ -24,7 +25,8 @@ void AppScripts::Register(Stage::ScriptRegistry& aRegistry) {
   aRegistry.Register<FirstSceneScript>("FirstSceneScript");
   aRegistry.Register<GameSettingScript>("GameSettingScript");
   aRegistry.Register<GuideScreenScript>("GuideScreenScript");
-  aRegistry.Register<ListGamePlaceholderScript>("ListGamePlaceholderScript");
+  aRegistry.Register<ListGameScriptEx>("ListGameScriptEx");
+  aRegistry.Register<SaveGameScript>("SaveGameScript");
   aRegistry.Register<GameScreenScript>("GameScreenScript");
   aRegistry.Register<AudioManagerScript>("AudioManagerScript");
   aRegistry.Register<TurboSpeedScript>("TurboSpeedScript");

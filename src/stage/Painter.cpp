@@ -132,14 +132,17 @@ void Painter::Shape(const Node& aNode, Area aLocal, float aRadius, Color aColor,
     _verts.push_back(vertex(aLocal.Center(), col));
     for (auto& p : pts) _verts.push_back(vertex(p, col));
     for (int i = 0; i < n; i++) _indices.insert(_indices.end(), {0, 1 + i, 1 + (i + 1) % n});
-    // A one-pixel soft edge outside the perimeter.
-    const float feather = 1.0f / pxPerUnit;
-    SDL_Color clear = col;
-    clear.a = 0;
-    for (int i = 0; i < n; i++) _verts.push_back(vertex(pts[i] + normals[i] * feather, clear));
-    for (int i = 0; i < n; i++) {
-      const int a = 1 + i, b = 1 + (i + 1) % n, c = 1 + n + i, d = 1 + n + (i + 1) % n;
-      _indices.insert(_indices.end(), {a, c, d, a, d, b});
+    // A one-pixel soft edge outside the perimeter, for plain fills only: SDL's software
+    // renderer draws nothing at all of textured geometry whose corners differ in colour.
+    if (!aTexture) {
+      const float feather = 1.0f / pxPerUnit;
+      SDL_Color clear = col;
+      clear.a = 0;
+      for (int i = 0; i < n; i++) _verts.push_back(vertex(pts[i] + normals[i] * feather, clear));
+      for (int i = 0; i < n; i++) {
+        const int a = 1 + i, b = 1 + (i + 1) % n, c = 1 + n + i, d = 1 + n + (i + 1) % n;
+        _indices.insert(_indices.end(), {a, c, d, a, d, b});
+      }
     }
   }
   SDL_RenderGeometry(_renderer, aTexture, _verts.data(), static_cast<int>(_verts.size()), _indices.data(), static_cast<int>(_indices.size()));

@@ -29,8 +29,10 @@ std::string writeFile(const PelinorTest::TestFolder& folder, const std::string& 
 TEST(CommandLine, UsageAndLoadErrors) {
   const PelinorTest::TestFolder folder("command-line");
   const std::string junk = writeFile(folder, "junk.nes", "this is no cartridge at all");
-  const std::string mapper9 =
-      writeFile(folder, "mmc2.nes", std::string("NES\x1a\x01\x01\x90\x00", 8) + std::string(8, '\0'));
+  const std::string mapper9 = writeFile(folder, "mmc2.nes", std::string("NES\x1a\x01\x01\x90\x00", 8) +
+                                                                std::string(8 + 16384 + 8192, '\0'));
+  const std::string truncated = writeFile(folder, "short.nes", std::string("NES\x1a\x02\x01\x00\x00", 8) +
+                                                                   std::string(8 + 16384, '\0'));
   struct Case {
     std::string args;
     int code;
@@ -52,6 +54,7 @@ TEST(CommandLine, UsageAndLoadErrors) {
       {"run /nonexistent/a.nes", 1, "cannot read"},
       {"run " + junk, 1, "Not a valid NES ROM."},
       {"run " + mapper9, 1, "This ROM uses a mapper not supported by Pelinor: Nintendo MMC2(9)"},
+      {"run " + truncated, 1, "Not a valid NES ROM. Its header declares 2 program banks of 16 KB and 1 character bank"},
   };
   for (const Case& c : cases) {
     const Outcome o = run(c.args);
@@ -81,4 +84,35 @@ TEST(CommandLine, SnapshotResumesInALaterProcess) {
   const Outcome o = run("run " + rom + " --load " + bad);
   EXPECT_EQ(o.code, 1);
   EXPECT_NE(o.out.find("cannot load the snapshot"), std::string::npos) << o.out;
+}
+
+// The trace of Kevin Horton's processor test, started at $C000, matches its reference log
+// line for line, the cycle count included (bits 4 and 5 of the status byte are no flags).
+TEST(CommandLine, TraceOfNestestMatchesTheReferenceLog) {
+  const std::string dir = std::string(PELINOR_TEST_ROMS) + "/cpu/";
+  PELINOR_NEEDS(std::filesystem::exists(dir + "nestest.nes"), "test cartridges not found at " << dir);
+  const PelinorTest::TestFolder folder("command-line");
+  const std::string trace = folder.file("nestest.trace");
+  // The test ends by returning to address 0, where no program is: the console stops there.
+  run("run " + dir + "nestest.nes --start-pc C000 --frames 1 --trace " + trace);
+  std::ifstream got(trace), want(dir + "nestest.log");
+  std::string g, w;
+  int lines = 0;
+  while (std::getline(want, w)) {
+    ASSERT_TRUE(std::getline(got, g)) << "trace ends before line " << lines + 1;
+    lines++;
+    unsigned pc1, a1, x1, y1, p1, s1, pc2, a2, x2, y2, p2, s2;
+    unsigned long c1, c2;
+    ASSERT_EQ(std::sscanf(g.c_str(), "%4x  A:%2x X:%2x Y:%2x P:%2x SP:%2x CYC:%lu", &pc1, &a1, &x1, &y1, &p1, &s1, &c1), 7)
+        << g;
+    const auto regs = w.find(" A:");
+    const auto cyc = w.find("CYC:");
+    ASSERT_TRUE(regs != std::string::npos && cyc != std::string::npos) << w;
+    ASSERT_EQ(std::sscanf(w.c_str(), "%4x", &pc2), 1);
+    ASSERT_EQ(std::sscanf(w.c_str() + regs, " A:%2x X:%2x Y:%2x P:%2x SP:%2x", &a2, &x2, &y2, &p2, &s2), 5);
+    ASSERT_EQ(std::sscanf(w.c_str() + cyc, "CYC:%lu", &c2), 1);
+    ASSERT_TRUE(pc1 == pc2 && a1 == a2 && x1 == x2 && y1 == y2 && (p1 & 0xCF) == (p2 & 0xCF) && s1 == s2 && c1 == c2)
+        << "line " << lines << "\n  expected: " << w << "\n  got:      " << g;
+  }
+  EXPECT_EQ(lines, 8991);
 }

@@ -2,7 +2,8 @@
 ; The host holds A and Right on joypad 1 and B and Start on joypad 2 before the start.
 ; Each port reads its eight buttons ($41 held, $40 released), then 0 for steps 9-19, 1 for
 ; step 20, 0 for steps 21-24, and starts over. $4017 adds $08 while the light gun sees
-; no white pixel. Only a write of 1 followed by a write of 0 rewinds both ports.
+; no white pixel. Only a write of 1 followed by a write of 0 rewinds both ports; while the
+; strobe bit is 1 every read gives button A and the sequence stays where it is.
 
 .include "common.inc"
 
@@ -77,15 +78,21 @@ reset:
   lda $4016            ; step 7: Left
   lda $4016            ; step 8: Right (held)
   EXPECT_A $41, $40, "writing 0 twice rewound the sequence"
-  ; a 1 alone does not rewind either
+  ; with the strobe high every read is button A, and the sequence does not move
   lda #1
   sta $4016
-  lda $4016            ; step 9
-  EXPECT_A $00, $41, "writing 1 rewound the sequence"
+  lda $4016
+  EXPECT_A $41, $41, "a read with the strobe high is not button A"
+  lda $4016
+  EXPECT_A $41, $44, "a read with the strobe high advanced the sequence"
+  lda $4017            ; port 2: A (released)
+  EXPECT_A $48, $45, "port 2 with the strobe high is not button A"
   lda #0
   sta $4016
   lda $4016            ; rewound: A (held)
   EXPECT_A $41, $42, "1 then 0 did not rewind the sequence"
+  lda $4016            ; then B (released)
+  EXPECT_A $40, $46, "the sequence does not go on after the strobe"
   lda $4017            ; port 2 was rewound too: A (released)
   EXPECT_A $48, $43, "1 then 0 did not rewind port 2"
 

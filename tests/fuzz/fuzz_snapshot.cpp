@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes as a machine snapshot to a running console. Whatever the bytes,
-// loading must not crash; a refused snapshot must leave the running game as it was.
+// loading must not crash; a refused snapshot must leave the running game as it was. The
+// console is built once; after a snapshot that applies it runs two frames and is brought
+// back to its first state with the seed snapshot.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -7,10 +9,17 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "core/audio/PAPU.h"
+#include "core/console/CPU.h"
+#include "core/console/MMAP.h"
 #include "core/console/NES.h"
+#include "core/video/PPU.h"
 #include "game/IGameFiles.h"
+#include "snapshot/CompressUtils.h"
 #include "util/SaveUtils.h"
 
 namespace {
@@ -56,43 +65,58 @@ class TinyGame final : public GameCore::IGameFiles {
 
 std::shared_ptr<const TinyGame> g_games;
 KIROCore::Bytes g_seed;
+NesCore::NES* g_nes;
+uint64_t g_hash = 0;
+std::vector<KIROCore::Bytes> g_before;
+std::vector<int> g_mem;
+
+// The uncompressed records of the console's components.
+std::vector<KIROCore::Bytes> records(NesCore::NES& aNes) {
+  return {aNes.mmap->ToBytes(), aNes.cpu->ToBytes(), aNes.papu->ToBytes(), aNes.ppu->ToBytes()};
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_games = std::make_shared<const TinyGame>();
-  // A real snapshot as the seed of the corpus, when a folder for it is named.
   GameCore::OPTS opts;
-  opts.onFrame = [](const uint32_t*) {};
-  NesCore::NES nes(opts, g_games);
-  nes.loadROM("tiny.nes");
-  for (int i = 0; i < 10; i++) nes.frame(false);
-  g_seed = nes.ToBytes();
-  if (const char* d = std::getenv("PELINOR_FUZZ_SEED_DIR"); d && !g_seed.empty())
+  opts.onFrame = [](const uint32_t* f) {
+    for (int i = 0; i < 256 * 240; i += 61) g_hash = g_hash * 31 + f[i];
+  };
+  g_nes = new NesCore::NES(opts, g_games);
+  g_nes->loadROM("tiny.nes");
+  for (int i = 0; i < 3; i++) g_nes->frame(false);
+  // A real snapshot: the state each applied input is undone to, and the seed of the corpus
+  // when a folder for it is named.
+  g_seed = g_nes->ToBytes();
+  if (g_seed.empty() || !g_nes->FromBytes(g_seed)) std::abort();
+  g_before = records(*g_nes);
+  g_mem = g_nes->cpu->mem;
+  if (const char* d = std::getenv("PELINOR_FUZZ_SEED_DIR"); d)
     KIROCore::SaveUtils::SaveFile(g_seed, std::string(d) + "/snapshot.seed", true);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  GameCore::OPTS opts;
-  uint64_t hash = 0;
-  opts.onFrame = [&hash](const uint32_t* f) {
-    for (int i = 0; i < 256 * 240; i += 61) hash = hash * 31 + f[i];
-  };
-  NesCore::NES nes(opts, g_games);
-  nes.loadROM("tiny.nes");
-  for (int i = 0; i < 3; i++) nes.frame(false);
-  const KIROCore::Bytes before = nes.ToBytes();
+  NesCore::NES& nes = *g_nes;
+  const KIROCore::Bytes input(data, data + size);
+  // Most inputs are no compressed stream at all; for those a quick look at the machine
+  // suffices, the others are checked record by record.
+  const bool inflates = KIROCore::CompressUtils::Decompress(input, 8u << 20).has_value();
   bool applied = false;
   try {
-    applied = nes.FromBytes(KIROCore::Bytes(data, data + size));
+    applied = nes.FromBytes(input);
   } catch (const std::exception&) {
     std::fprintf(stderr, "FromBytes threw instead of reporting false\n");
     std::abort();
   }
-  if (!applied && nes.ToBytes() != before) {
-    std::fprintf(stderr, "a refused snapshot changed the running game\n");
-    std::abort();
+  if (!applied) {
+    const bool same = inflates ? records(nes) == g_before : !nes.isCrash && nes.cpu->mem == g_mem;
+    if (!same) {
+      std::fprintf(stderr, "a refused snapshot changed the running game\n");
+      std::abort();
+    }
+    return 0;
   }
   for (int i = 0; i < 2 && !nes.isCrash; i++) {
     try {
@@ -100,6 +124,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const std::exception&) {
       break;
     }
+  }
+  if (!nes.FromBytes(g_seed) || records(nes) != g_before) {
+    std::fprintf(stderr, "the console did not come back to its first state\n");
+    std::abort();
   }
   return 0;
 }

@@ -16,8 +16,8 @@
 #include "ui/ToastScript.h"
 #include "ui/ToastUtils.h"
 
-// The app's own screens and layouts on the headless test engine (with the screens' own test
-// layouts of tests/screens/assets searched first).
+// The app's own screens and layouts on the headless test engine, with the screens' own test
+// layouts (tests/screens/assets) searched first.
 class ScreensFixture : public StageFixture {
  protected:
   void Configure(Stage::EngineOptions& aOptions) override {
@@ -31,7 +31,10 @@ class ScreensFixture : public StageFixture {
   }
   VessaCore::KIROGame& Game() { return VessaCore::KIROGame::Instance(); }
   // Starts the app as `pelinor play` does and lets the start-up screen open the first screen.
-  void StartApp() {
+  // Unless aFirstStart, the default game counts as installed, so the game list opens without
+  // installing it and without its tutorial dialog.
+  void StartApp(bool aFirstStart = false) {
+    if (!aFirstStart) engine->Prefs().SetInt(VessaCore::KIROGame::CREATED_DEFAULT_GAME_KEY, 1);
     ASSERT_TRUE(Load("FirstScene")) << (errors.empty() ? "" : errors.back());
     Step(100);
   }

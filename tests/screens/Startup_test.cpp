@@ -21,9 +21,11 @@ TEST_F(Startup, WithoutAQuickSaveTheGameListOpensAlone) {
   ASSERT_EQ(engine->Scenes().Count(), 1u);
   EXPECT_EQ(engine->Scenes().At(0)->Name(), "ListGameScene");
   EXPECT_NE(engine->Find("ListGameView"), nullptr);
-  // A first start: every preference false, nothing written.
+  // A first start: the sound is off; the only preference written is the game list's note
+  // that it installed the default game.
   EXPECT_FALSE(Game().SettingSound());
-  EXPECT_FALSE(std::filesystem::exists(DataDir() / "preferences.json"));
+  EXPECT_TRUE(Game().IsCreatedDefaultGame());
+  EXPECT_EQ(PrefsOnDisk().find("sound"), std::string::npos);
 }
 
 TEST_F(Startup, AQuickSaveResumesThePlayScreenAloneWithItsFullPath) {

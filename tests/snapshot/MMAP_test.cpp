@@ -42,7 +42,7 @@ TEST(MMAPRecord, Mmc3CounterAndBanksComeBack) {
   m.command = 6;
   m.prgAddressSelect = 1;
   m.chrAddressSelect = 1;
-  m.pageNumber = 77;
+  m.pageNumber = 1;  // the interrupt line held
   m.irqCounter = 12;
   m.irqLatchValue = 34;
   m.irqEnable = 1;
@@ -52,7 +52,7 @@ TEST(MMAPRecord, Mmc3CounterAndBanksComeBack) {
   const Bytes rec = mapperRecord(snap);
   ASSERT_EQ(rec.size(), 29u);
   BinaryReader r(rec);
-  for (const int v : {6, 1, 1, 77, 12, 34, 1}) EXPECT_EQ(r.ReadInt(), v);
+  for (const int v : {6, 1, 1, 1, 12, 34, 1}) EXPECT_EQ(r.ReadInt(), v);
   EXPECT_TRUE(r.ReadBool());
 
   Machine b;
@@ -61,6 +61,8 @@ TEST(MMAPRecord, Mmc3CounterAndBanksComeBack) {
   EXPECT_EQ(n.irqCounter, 12);
   EXPECT_EQ(n.irqLatchValue, 34);
   EXPECT_EQ(n.irqEnable, 1);
+  EXPECT_EQ(n.pageNumber, 1);
+  EXPECT_TRUE(n.irqLine());
   EXPECT_TRUE(n.prgAddressChanged);
   EXPECT_EQ(b.nes.cpu->mem[0xA123], 0x5A);
 }

@@ -47,24 +47,17 @@ void CHANNELDM::writeReg(int address, int value) {
       dacLsb = value & 1;
       sample = value & 0x7F;
       break;
+    // Start and length take effect at the next start of a sample; the one playing goes on.
     case 0x4012:
       reg4012 = value;
       playStartAddress = (value << 6) | 0x0C000;
-      playAddress = playStartAddress;
       break;
     case 0x4013:
       reg4013 = value;
       playLength = (value << 4) | 1;
-      playLengthCounter = playLength;
       break;
     case 0x4015:
-      // setEnabled has already taken bit 4.
-      if (((value >> 4) & 1) == 0) {
-        playLengthCounter = 0;
-      } else {
-        playAddress = playStartAddress;
-        playLengthCounter = playLength;
-      }
+      // setEnabled has already taken bit 4 (and restarted a finished sample).
       irqGenerated = false;
       break;
     default:
@@ -72,8 +65,15 @@ void CHANNELDM::writeReg(int address, int value) {
   }
 }
 
+// Enabling restarts the sample only when it has finished: a sample still playing goes on
+// (writing $4015 again every frame does not make drums stutter). Disabling stops it.
 void CHANNELDM::setEnabled(bool value) {
-  if (!isEnabled && value) playLengthCounter = playLength;
+  if (!value) {
+    playLengthCounter = 0;
+  } else if (playLengthCounter == 0) {
+    playAddress = playStartAddress;
+    playLengthCounter = playLength;
+  }
   isEnabled = value;
 }
 

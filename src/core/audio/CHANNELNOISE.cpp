@@ -40,8 +40,8 @@ void CHANNELNOISE::writeReg(int address, int value) {
       randomMode = value >> 7;
       break;
     case 0x400F:
-      // The length counter loads even while the channel is disabled.
-      lengthCounter = papu->getLengthMax(value & 0xF8);
+      // A disabled channel keeps its length counter at 0.
+      if (isEnabled) lengthCounter = papu->getLengthMax(value & 0xF8);
       envReset = true;
       break;
     default:

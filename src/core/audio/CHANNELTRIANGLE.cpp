@@ -34,8 +34,8 @@ void CHANNELTRIANGLE::writeReg(int address, int value) {
       break;
     case 0x400B:
       progTimerMax = (progTimerMax & 0xFF) | ((value & 0x07) << 8);
-      // The length counter loads even while the channel is disabled.
-      lengthCounter = papu->getLengthMax(value & 0xF8);
+      // A disabled channel keeps its length counter at 0.
+      if (isEnabled) lengthCounter = papu->getLengthMax(value & 0xF8);
       lcHalt = true;
       break;
     default:

@@ -110,14 +110,14 @@ void PAPU::writeReg(int address, int value) {
     dmc.writeReg(address, value);
   } else if (address == 0x4015) {
     updateChannelEnable(value);
-    // The first channel enable after a reset holds the whole unit while the hardware starts up.
-    if (value != 0 && initCounter > 0) initingHardware = true;
     dmc.writeReg(address, value);
   } else if (address == 0x4017) {
     countSequence = (value >> 7) & 1;
     masterFrameCounter = 0;
-    frameIrqActive = false;
     frameIrqEnabled = ((value >> 6) & 0x1) == 0;
+    // Only the interrupt-inhibit bit clears the flag; enabling with the flag set raises it.
+    if (!frameIrqEnabled) frameIrqActive = false;
+    if (frameIrqEnabled && frameIrqActive) nes->cpu->requestIrq(CPU::IRQ_NORMAL);
     if (countSequence == 0) {
       frameIrqCounterMax = 4;
       derivedFrameCounter = 4;
@@ -140,9 +140,9 @@ int PAPU::readReg(int) {
   tmp |= dmc.getLengthStatus() << 4;
   tmp |= ((frameIrqActive && frameIrqEnabled) ? 1 : 0) << 6;
   tmp |= (dmc.getIrqStatus() ? 1 : 0) << 7;
-  // Reading the status acknowledges both interrupts.
+  // Reading the status acknowledges the frame interrupt; the sample channel's stays until
+  // a $4010 write with bit 7 clear or a $4015 write.
   frameIrqActive = false;
-  dmc.irqGenerated = false;
   return tmp & 0xFFFF;
 }
 
@@ -169,6 +169,8 @@ void PAPU::clockFrameCounter(int nCycles) {
 }
 
 void PAPU::step(int nCycles) {
+  // The unit starts at once; only a snapshot made while an earlier version held it frozen
+  // at start-up has initingHardware set, and then finishes that freeze.
   if (initingHardware && initCounter > 0) {
     initCounter -= nCycles;
     if (initCounter <= 0) initingHardware = false;
@@ -191,8 +193,6 @@ void PAPU::step(int nCycles) {
   square2.stepTimer(nCycles);
   noise.stepTimer(nCycles);
 
-  // The frame interrupt is requested on every call until it is acknowledged.
-  if (frameIrqEnabled && frameIrqActive) nes->cpu->requestIrq(CPU::IRQ_NORMAL);
 
   // Frame counter, in half cycles: a step every 7457.5 cycles.
   masterFrameCounter += nCycles << 1;
@@ -238,7 +238,7 @@ void PAPU::clockAfterQueue(int nCycles) {
 void PAPU::openQueue() {
   quietLimit = otherLimit = -1;
   queuedCycles = 0;
-  if ((initingHardware && initCounter > 0) || (frameIrqEnabled && frameIrqActive)) return;
+  if (initingHardware && initCounter > 0) return;
   // Values that would make a step throw are left to the call-by-call step.
   if (triangle.progTimerMax < 0 || square1.dutyMode < 0 || square1.dutyMode > 3 || square2.dutyMode < 0 ||
       square2.dutyMode > 3)
@@ -315,7 +315,12 @@ void PAPU::frameCounterTick() {
     triangle.clockLinearCounter();
   }
 
-  if (derivedFrameCounter == 3 && countSequence == 0) frameIrqActive = true;
+  if (derivedFrameCounter == 3 && countSequence == 0) {
+    // The flag holds the processor's interrupt line while enabled, until a $4015 read or a
+    // $4017 write with bit 6 clears it; the processor looks at the line itself.
+    frameIrqActive = true;
+    if (frameIrqEnabled) nes->cpu->requestIrq(CPU::IRQ_NORMAL);
+  }
 }
 
 void PAPU::sample() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/audio/PAPU.h"
 #include "core/console/MMAP.h"
 #include "core/console/NES.h"
 #include "core/console/OPDATA.h"
@@ -23,13 +24,15 @@ inline int word(int lo, int hi) {
   return static_cast<int>(static_cast<uint32_t>(lo) + (static_cast<uint32_t>(hi) << 8));
 }
 
-// The memory map's read: the address is reduced to 16 bits; internal RAM and plain memory
-// (0x4018 and up) are read here, only the register block goes through the memory map.
+// The memory map's read: the address is reduced to 16 bits; internal RAM and cartridge
+// memory from 0x6000 are read here, the register block and the mapper's own space
+// 0x4018-0x5FFF through the memory map.
 [[gnu::always_inline]] inline int mapRead(const int* m, MMAP* map, int addr) {
   const int a = addr & 0xFFFF;
-  if (a >= 0x4018) return m[a];
+  if (a >= 0x6000) return m[a];
   if (a < 0x2000) return m[a & 0x7FF];
-  return map->regLoad(a);
+  if (a < 0x4018) return map->regLoad(a);
+  return map->load(a);
 }
 
 // The processor's own read: internal RAM by the unreduced address, the rest as the memory map.
@@ -109,6 +112,7 @@ void CPU::reset() {
   crash = false;
   irqRequested = false;
   irqType = IRQ_NORMAL;
+  totalCycles = 7;
 }
 
 void CPU::requestIrq(int type) {
@@ -179,7 +183,14 @@ void CPU::doNonMaskableInterrupt(int status) {
   push((REG_PC_NEW >> 8) & 0xFF);
   push(REG_PC_NEW & 0xFF);
   push(status);
+  // Like every interrupt, it masks the normal ones until the handler returns.
+  F_INTERRUPT_NEW = 1;
   REG_PC_NEW = wsub(vectorValue(mapLoad(0xFFFA), mapLoad(0xFFFB)), 1);
+}
+
+bool CPU::irqLineHeld() const {
+  const PAPU& a = *nes->papu;
+  return (a.frameIrqActive && a.frameIrqEnabled) || a.dmc.irqGenerated || (nes->mmap && nes->mmap->irqLine());
 }
 
 void CPU::doResetInterrupt() { REG_PC_NEW = wsub(vectorValue(mapLoad(0xFFFC), mapLoad(0xFFFD)), 1); }
@@ -192,7 +203,6 @@ void CPU::doResetInterrupt() { REG_PC_NEW = wsub(vectorValue(mapLoad(0xFFFC), ma
     case IRQ_RESET: doResetInterrupt(); break;
     case IRQ_NMI: doNonMaskableInterrupt(status); break;
     case IRQ_NORMAL:
-      // A normal request while interrupts are disabled is dropped.
       if (F_INTERRUPT == 0) doIrq(status);
       break;
     default: break;
@@ -201,6 +211,18 @@ void CPU::doResetInterrupt() { REG_PC_NEW = wsub(vectorValue(mapLoad(0xFFFC), ma
   F_INTERRUPT = F_INTERRUPT_NEW;
   F_BRK = F_BRK_NEW;
   irqRequested = false;
+  pollIrqLine();
+}
+
+// A normal interrupt request is a level: a source (a mapper, the frame counter, the sample
+// channel) holds it until it withdraws it. A request made while the I flag masks it is not
+// kept as such; the line is looked at again whenever the flag opens (CLI, PLP, RTI) and
+// after an interrupt that left it open, so it is taken then if still held.
+void CPU::pollIrqLine() {
+  if (F_INTERRUPT == 0 && !irqRequested && irqLineHeld()) {
+    irqRequested = true;
+    irqType = IRQ_NORMAL;
+  }
 }
 
 int CPU::fetchOutsideCartridge(MMAP* map, int addr) { return mapRead(mem.data(), map, addr); }
@@ -220,10 +242,11 @@ int CPU::executeDecoded(MMAP* map, int* m, int p, int e) { return execute<-1>(ma
 
 void CPU::throwNoCartridge() { throw std::runtime_error("CPU: no cartridge loaded"); }
 
-// Undefined opcodes share the run-time decoding: their entry holds no instruction.
+// Opcodes in neither table (the twelve that halt the chip) share the run-time decoding:
+// their entry holds no instruction.
 template <int kOp>
 constexpr CPU::Executor CPU::executorFor() {
-  if constexpr (OPDATA::TABLE[kOp] == 255)
+  if constexpr (OPDATA::TABLE[kOp] == 255 && OPDATA::UNDOCUMENTED[kOp] == 255)
     return [](CPU& c, MMAP* map, int* m, int p, int e) { return c.executeDecoded(map, m, p, e); };
   else
     return &CPU::executeOp<kOp>;
@@ -241,9 +264,73 @@ int CPU::executeOp(CPU& c, MMAP* map, int* m, int p, int e) {
   return c.execute<kOp>(map, m, p, e);
 }
 
+// ---------------------------------------------------------------------------
+// The shared parts of the instructions. Register values restored from a snapshot may be
+// anything, so the arithmetic wraps instead of overflowing.
+
+inline void CPU::branch(bool aTaken, int aTarget, int& aCycles) {
+  if (!aTaken) return;
+  // REG_PC + 1 is the next instruction, aTarget + 1 the branch target.
+  aCycles += ((wadd(REG_PC, 1) ^ wadd(aTarget, 1)) & 0xFF00) == 0 ? 1 : 2;
+  REG_PC = aTarget;
+}
+
+inline void CPU::compare(int aRegister, int aValue) {
+  const int t = wsub(aRegister, aValue);
+  F_CARRY = t >= 0 ? 1 : 0;
+  F_SIGN = bit7(t);
+  F_ZERO = t & 0xFF;
+}
+
+inline void CPU::addWithCarry(int aValue) {
+  const int t = wadd(wadd(REG_ACC, aValue), F_CARRY);
+  F_OVERFLOW = ((REG_ACC ^ aValue) & 0x80) == 0 && ((REG_ACC ^ t) & 0x80) != 0 ? 1 : 0;
+  F_CARRY = t > 255 ? 1 : 0;
+  F_SIGN = bit7(t);
+  F_ZERO = t & 0xFF;
+  REG_ACC = t & 0xFF;
+}
+
+// A - M - (1 - carry) is A + (255 - M) + carry with the carry out of the byte.
+inline void CPU::subtractWithCarry(int aValue) { addWithCarry(aValue ^ 0xFF); }
+
+inline void CPU::setSignZero(int aValue) {
+  F_SIGN = bit7(aValue);
+  F_ZERO = aValue;
+}
+
+inline int CPU::shiftLeft(int aValue) {
+  F_CARRY = bit7(aValue);
+  const int r = (aValue << 1) & 0xFF;
+  setSignZero(r);
+  return r;
+}
+
+inline int CPU::shiftRight(int aValue) {
+  F_CARRY = aValue & 1;
+  const int r = aValue >> 1;
+  F_SIGN = 0;
+  F_ZERO = r;
+  return r;
+}
+
+inline int CPU::rotateLeft(int aValue) {
+  const int r = wadd((aValue << 1) & 0xFF, F_CARRY);
+  F_CARRY = bit7(aValue);
+  setSignZero(r);
+  return r;
+}
+
+inline int CPU::rotateRight(int aValue) {
+  const int r = wadd(aValue >> 1, F_CARRY << 7);
+  F_CARRY = aValue & 1;
+  setSignZero(r);
+  return r;
+}
+
 template <int kOp>
 [[gnu::always_inline]] inline int CPU::execute(MMAP* const map, int* const m, const int p, int e) {
-  if constexpr (kOp >= 0) e = OPDATA::TABLE[kOp];
+  if constexpr (kOp >= 0) e = OPDATA::TABLE[kOp] != 255 ? OPDATA::TABLE[kOp] : OPDATA::UNDOCUMENTED[kOp];
   const int inst = e & 0xFF;
   const int mode = (e >> 8) & 0xFF;
   int cycles = (e >> 24) & 0xFF;
@@ -277,13 +364,10 @@ template <int kOp>
       add = ((addr ^ b) & 0xFF00) != 0 ? 1 : 0;
       break;
     }
-    case OPDATA::ADDR_PREIDXIND: {
-      const int z = cpuRead(m, map, wadd(p, 2));
-      const int t = wadd(z, REG_X);
-      add = ((t ^ z) & 0xFF00) != 0 ? 1 : 0;
-      addr = zeroPagePointer(m, t);
+    case OPDATA::ADDR_PREIDXIND:
+      // The index wraps within the zero page and costs no cycle.
+      addr = zeroPagePointer(m, wadd(cpuRead(m, map, wadd(p, 2)), REG_X));
       break;
-    }
     case OPDATA::ADDR_POSTIDXIND: {
       const int b = zeroPagePointer(m, cpuRead(m, map, wadd(p, 2)));
       addr = wadd(b, REG_Y);
@@ -291,16 +375,12 @@ template <int kOp>
       break;
     }
     case OPDATA::ADDR_INDABS: {
-      // The high byte comes from the same page as the low byte.
+      // The pointer is read through the memory map (internal RAM mirrored like any read);
+      // its high byte comes from the same page as the low byte, the low byte first.
       const int q = cpuRead16(m, map, wadd(p, 2));
       const int r = (q & 0xFF00) | (wadd(q, 1) & 0xFF);
-      if (q < 0) throw std::runtime_error("CPU: indirect jump through a value out of address range");
-      if (q <= 0x1FFE) {
-        addr = word(m[q], m[r]);
-      } else {
-        const int lo = mapRead(m, map, q);  // the low byte first, as in mapRead16
-        addr = word(lo, mapRead(m, map, r));
-      }
+      const int lo = mapRead(m, map, q);
+      addr = word(lo, mapRead(m, map, r));
       break;
     }
     default: break;
@@ -308,89 +388,31 @@ template <int kOp>
   addr &= 0xFFFF;
 
   switch (inst) {
-    case OPDATA::INS_ADC: {
-      const int t = wadd(wadd(REG_ACC, cpuRead(m, map, addr)), F_CARRY);
-      const int m2 = cpuRead(m, map, addr);
-      F_OVERFLOW = ((REG_ACC ^ m2) & 0x80) == 0 && ((REG_ACC ^ t) & 0x80) != 0 ? 1 : 0;
-      F_CARRY = t > 255 ? 1 : 0;
-      F_SIGN = bit7(t);
-      F_ZERO = t & 0xFF;
-      REG_ACC = t & 0xFF;
+    // Each operand is read once: a read of a register with side effects has them once.
+    case OPDATA::INS_ADC:
+      addWithCarry(cpuRead(m, map, addr));
       cycles += add;
       break;
-    }
     case OPDATA::INS_AND:
       REG_ACC = REG_ACC & cpuRead(m, map, addr);
-      F_SIGN = bit7(REG_ACC);
-      F_ZERO = REG_ACC;
+      setSignZero(REG_ACC);
       if (mode != OPDATA::ADDR_POSTIDXIND) cycles += add;
       break;
     case OPDATA::INS_ASL:
-      if (mode == OPDATA::ADDR_ACC) {
-        F_CARRY = bit7(REG_ACC);
-        REG_ACC = (REG_ACC << 1) & 0xFF;
-        F_SIGN = bit7(REG_ACC);
-        F_ZERO = REG_ACC;
-      } else {
-        const int v = cpuRead(m, map, addr);
-        F_CARRY = bit7(v);
-        const int r = (v << 1) & 0xFF;
-        F_SIGN = bit7(r);
-        F_ZERO = r;
-        cpuWrite(m, map, addr, r);
-      }
+      if (mode == OPDATA::ADDR_ACC)
+        REG_ACC = shiftLeft(REG_ACC);
+      else
+        cpuWrite(m, map, addr, shiftLeft(cpuRead(m, map, addr)));
       break;
 
-    // Taken branches cost one cycle more, two when p and the target (minus 1) are on different pages.
-    case OPDATA::INS_BCC:
-      if (F_CARRY == 0) {
-        cycles += ((p ^ addr) & 0xFF00) == 0 ? 1 : 2;
-        REG_PC = addr;
-      }
-      break;
-    case OPDATA::INS_BCS:
-      if (F_CARRY == 1) {
-        cycles += ((p ^ addr) & 0xFF00) == 0 ? 1 : 2;
-        REG_PC = addr;
-      }
-      break;
-    case OPDATA::INS_BEQ:
-      if (F_ZERO == 0) {
-        cycles += ((p ^ addr) & 0xFF00) == 0 ? 1 : 2;
-        REG_PC = addr;
-      }
-      break;
-    case OPDATA::INS_BMI:
-      // One extra cycle whether or not the page changes.
-      if (F_SIGN == 1) {
-        REG_PC = addr;
-        cycles++;
-      }
-      break;
-    case OPDATA::INS_BNE:
-      if (F_ZERO != 0) {
-        cycles += ((p ^ addr) & 0xFF00) == 0 ? 1 : 2;
-        REG_PC = addr;
-      }
-      break;
-    case OPDATA::INS_BPL:
-      if (F_SIGN == 0) {
-        cycles += ((p ^ addr) & 0xFF00) == 0 ? 1 : 2;
-        REG_PC = addr;
-      }
-      break;
-    case OPDATA::INS_BVC:
-      if (F_OVERFLOW == 0) {
-        cycles += ((p ^ addr) & 0xFF00) == 0 ? 1 : 2;
-        REG_PC = addr;
-      }
-      break;
-    case OPDATA::INS_BVS:
-      if (F_OVERFLOW == 1) {
-        cycles += ((p ^ addr) & 0xFF00) == 0 ? 1 : 2;
-        REG_PC = addr;
-      }
-      break;
+    case OPDATA::INS_BCC: branch(F_CARRY == 0, addr, cycles); break;
+    case OPDATA::INS_BCS: branch(F_CARRY == 1, addr, cycles); break;
+    case OPDATA::INS_BEQ: branch(F_ZERO == 0, addr, cycles); break;
+    case OPDATA::INS_BMI: branch(F_SIGN == 1, addr, cycles); break;
+    case OPDATA::INS_BNE: branch(F_ZERO != 0, addr, cycles); break;
+    case OPDATA::INS_BPL: branch(F_SIGN == 0, addr, cycles); break;
+    case OPDATA::INS_BVC: branch(F_OVERFLOW == 0, addr, cycles); break;
+    case OPDATA::INS_BVS: branch(F_OVERFLOW == 1, addr, cycles); break;
 
     case OPDATA::INS_BIT: {
       const int v = cpuRead(m, map, addr);
@@ -410,30 +432,24 @@ template <int kOp>
       break;
     case OPDATA::INS_CLC: F_CARRY = 0; break;
     case OPDATA::INS_CLD: F_DECIMAL = 0; break;
-    case OPDATA::INS_CLI: F_INTERRUPT = 0; break;
+    case OPDATA::INS_CLI:
+      F_INTERRUPT = 0;
+      pollIrqLine();
+      break;
     case OPDATA::INS_CLV: F_OVERFLOW = 0; break;
-    case OPDATA::INS_CMP: {
-      const int t = wsub(REG_ACC, cpuRead(m, map, addr));
-      F_CARRY = t >= 0 ? 1 : 0;
-      F_SIGN = bit7(t);
-      F_ZERO = t & 0xFF;
+    // CPX and CPY have no indexed modes, so their penalty is always 0.
+    case OPDATA::INS_CMP:
+      compare(REG_ACC, cpuRead(m, map, addr));
       cycles += add;
       break;
-    }
-    case OPDATA::INS_CPX: {
-      const int t = wsub(REG_X, cpuRead(m, map, addr));
-      F_CARRY = t >= 0 ? 1 : 0;
-      F_SIGN = bit7(t);
-      F_ZERO = t & 0xFF;
+    case OPDATA::INS_CPX:
+      compare(REG_X, cpuRead(m, map, addr));
+      cycles += add;
       break;
-    }
-    case OPDATA::INS_CPY: {
-      const int t = wsub(REG_Y, cpuRead(m, map, addr));
-      F_CARRY = t >= 0 ? 1 : 0;
-      F_SIGN = bit7(t);
-      F_ZERO = t & 0xFF;
+    case OPDATA::INS_CPY:
+      compare(REG_Y, cpuRead(m, map, addr));
+      cycles += add;
       break;
-    }
     case OPDATA::INS_DEC: {
       const int v = wsub(cpuRead(m, map, addr), 1);
       F_SIGN = bit7(v);
@@ -443,18 +459,15 @@ template <int kOp>
     }
     case OPDATA::INS_DEX:
       REG_X = wsub(REG_X, 1) & 0xFF;
-      F_SIGN = bit7(REG_X);
-      F_ZERO = REG_X;
+      setSignZero(REG_X);
       break;
     case OPDATA::INS_DEY:
       REG_Y = wsub(REG_Y, 1) & 0xFF;
-      F_SIGN = bit7(REG_Y);
-      F_ZERO = REG_Y;
+      setSignZero(REG_Y);
       break;
     case OPDATA::INS_EOR:
       REG_ACC = (REG_ACC ^ cpuRead(m, map, addr)) & 0xFF;
-      F_SIGN = bit7(REG_ACC);
-      F_ZERO = REG_ACC;
+      setSignZero(REG_ACC);
       cycles += add;
       break;
     case OPDATA::INS_INC: {
@@ -466,13 +479,11 @@ template <int kOp>
     }
     case OPDATA::INS_INX:
       REG_X = wadd(REG_X, 1) & 0xFF;
-      F_SIGN = bit7(REG_X);
-      F_ZERO = REG_X;
+      setSignZero(REG_X);
       break;
     case OPDATA::INS_INY:
       REG_Y = wadd(REG_Y, 1) & 0xFF;
-      F_SIGN = bit7(REG_Y);
-      F_ZERO = REG_Y;
+      setSignZero(REG_Y);
       break;
     case OPDATA::INS_JMP: REG_PC = addr - 1; break;
     case OPDATA::INS_JSR:
@@ -483,41 +494,37 @@ template <int kOp>
       break;
     case OPDATA::INS_LDA:
       REG_ACC = cpuRead(m, map, addr);
-      F_SIGN = bit7(REG_ACC);
-      F_ZERO = REG_ACC;
+      setSignZero(REG_ACC);
       cycles += add;
       break;
     case OPDATA::INS_LDX:
       REG_X = cpuRead(m, map, addr);
-      F_SIGN = bit7(REG_X);
-      F_ZERO = REG_X;
+      setSignZero(REG_X);
       cycles += add;
       break;
     case OPDATA::INS_LDY:
       REG_Y = cpuRead(m, map, addr);
-      F_SIGN = bit7(REG_Y);
-      F_ZERO = REG_Y;
+      setSignZero(REG_Y);
       cycles += add;
       break;
     case OPDATA::INS_LSR:
-      if (mode == OPDATA::ADDR_ACC) {
-        F_CARRY = REG_ACC & 1;
-        REG_ACC = REG_ACC >> 1;
-        F_ZERO = REG_ACC;
-      } else {
-        const int v = cpuRead(m, map, addr);
-        F_CARRY = v & 1;
-        const int r = v >> 1;
-        cpuWrite(m, map, addr, r);
-        F_ZERO = r;
-      }
-      F_SIGN = 0;
+      if (mode == OPDATA::ADDR_ACC)
+        REG_ACC = shiftRight(REG_ACC);
+      else
+        cpuWrite(m, map, addr, shiftRight(cpuRead(m, map, addr)));
       break;
-    case OPDATA::INS_NOP: break;
+    case OPDATA::INS_NOP:
+      // The undocumented forms with an operand read it (a register read has its effects)
+      // and take the page-cross cycle; $EA and the immediate forms read nothing.
+      if (mode == OPDATA::ADDR_ZP || mode == OPDATA::ADDR_ZPX || mode == OPDATA::ADDR_ABS ||
+          mode == OPDATA::ADDR_ABSX) {
+        (void)cpuRead(m, map, addr);
+        cycles += add;
+      }
+      break;
     case OPDATA::INS_ORA:
       REG_ACC = (REG_ACC | cpuRead(m, map, addr)) & 0xFF;
-      F_SIGN = bit7(REG_ACC);
-      F_ZERO = REG_ACC;
+      setSignZero(REG_ACC);
       if (mode != OPDATA::ADDR_POSTIDXIND) cycles += add;
       break;
     case OPDATA::INS_PHA: push(REG_ACC); break;
@@ -527,8 +534,7 @@ template <int kOp>
       break;
     case OPDATA::INS_PLA:
       REG_ACC = pull();
-      F_SIGN = bit7(REG_ACC);
-      F_ZERO = REG_ACC;
+      setSignZero(REG_ACC);
       break;
     case OPDATA::INS_PLP: {
       const int v = pull();
@@ -540,42 +546,21 @@ template <int kOp>
       F_OVERFLOW = (v >> 6) & 1;
       F_SIGN = (v >> 7) & 1;
       F_NOTUSED = 1;
+      pollIrqLine();
       break;
     }
-    case OPDATA::INS_ROL: {
-      const int c = F_CARRY;
-      int r;
-      if (mode == OPDATA::ADDR_ACC) {
-        F_CARRY = bit7(REG_ACC);
-        r = wadd((REG_ACC << 1) & 0xFF, c);
-        REG_ACC = r;
-      } else {
-        const int v = cpuRead(m, map, addr);
-        F_CARRY = bit7(v);
-        r = wadd((v << 1) & 0xFF, c);
-        cpuWrite(m, map, addr, r);
-      }
-      F_SIGN = bit7(r);
-      F_ZERO = r;
+    case OPDATA::INS_ROL:
+      if (mode == OPDATA::ADDR_ACC)
+        REG_ACC = rotateLeft(REG_ACC);
+      else
+        cpuWrite(m, map, addr, rotateLeft(cpuRead(m, map, addr)));
       break;
-    }
-    case OPDATA::INS_ROR: {
-      const int c = F_CARRY;
-      int r;
-      if (mode == OPDATA::ADDR_ACC) {
-        F_CARRY = REG_ACC & 1;
-        r = wadd(REG_ACC >> 1, c << 7);
-        REG_ACC = r;
-      } else {
-        const int v = cpuRead(m, map, addr);
-        F_CARRY = v & 1;
-        r = wadd(v >> 1, c << 7);
-        cpuWrite(m, map, addr, r);
-      }
-      F_SIGN = bit7(r);
-      F_ZERO = r;
+    case OPDATA::INS_ROR:
+      if (mode == OPDATA::ADDR_ACC)
+        REG_ACC = rotateRight(REG_ACC);
+      else
+        cpuWrite(m, map, addr, rotateRight(cpuRead(m, map, addr)));
       break;
-    }
     case OPDATA::INS_RTI: {
       const int v = pull();
       F_CARRY = v & 1;
@@ -589,6 +574,7 @@ template <int kOp>
       const int lo = pull();
       const int hi = pull();
       REG_PC = word(lo, hi);
+      pollIrqLine();
       if (REG_PC == 0xFFFF) return 0;
       REG_PC--;
       F_NOTUSED = 1;
@@ -601,20 +587,10 @@ template <int kOp>
       if (REG_PC == 0xFFFF) return 0;
       break;
     }
-    case OPDATA::INS_SBC: {
-      const int t = wsub(wadd(wsub(REG_ACC, cpuRead(m, map, addr)), F_CARRY), 1);
-      F_SIGN = bit7(t);
-      F_ZERO = t & 0xFF;
-      // The operand is read a second time only when the sign of the result differs from A's.
-      if (((REG_ACC ^ t) & 0x80) != 0)
-        F_OVERFLOW = ((REG_ACC ^ cpuRead(m, map, addr)) & 0x80) != 0 ? 1 : 0;
-      else
-        F_OVERFLOW = 0;
-      F_CARRY = t >= 0 ? 1 : 0;
-      REG_ACC = t & 0xFF;
+    case OPDATA::INS_SBC:
+      subtractWithCarry(cpuRead(m, map, addr));
       if (mode != OPDATA::ADDR_POSTIDXIND) cycles += add;
       break;
-    }
     case OPDATA::INS_SEC: F_CARRY = 1; break;
     case OPDATA::INS_SED: F_DECIMAL = 1; break;
     case OPDATA::INS_SEI: F_INTERRUPT = 1; break;
@@ -623,13 +599,11 @@ template <int kOp>
     case OPDATA::INS_STY: cpuWrite(m, map, addr, REG_Y); break;
     case OPDATA::INS_TAX:
       REG_X = REG_ACC;
-      F_SIGN = bit7(REG_ACC);
-      F_ZERO = REG_ACC;
+      setSignZero(REG_ACC);
       break;
     case OPDATA::INS_TAY:
       REG_Y = REG_ACC;
-      F_SIGN = bit7(REG_ACC);
-      F_ZERO = REG_ACC;
+      setSignZero(REG_ACC);
       break;
     case OPDATA::INS_TSX:
       REG_X = wsub(REG_SP, 0x100);
@@ -638,17 +612,124 @@ template <int kOp>
       break;
     case OPDATA::INS_TXA:
       REG_ACC = REG_X;
-      F_SIGN = bit7(REG_X);
-      F_ZERO = REG_X;
+      setSignZero(REG_X);
       break;
     case OPDATA::INS_TXS: REG_SP = 0x100 | (REG_X & 0xFF); break;
     case OPDATA::INS_TYA:
       REG_ACC = REG_Y;
-      F_SIGN = bit7(REG_Y);
-      F_ZERO = REG_Y;
+      setSignZero(REG_Y);
       break;
+
+    // ---- the undocumented opcodes ----
+    case OPDATA::INS_LAX:
+      REG_ACC = REG_X = cpuRead(m, map, addr);
+      setSignZero(REG_ACC);
+      cycles += add;
+      break;
+    case OPDATA::INS_SAX: cpuWrite(m, map, addr, REG_ACC & REG_X); break;
+    // Read-modify-write, then the ALU operation with the written value.
+    case OPDATA::INS_DCP: {
+      const int v = wsub(cpuRead(m, map, addr), 1) & 0xFF;
+      cpuWrite(m, map, addr, v);
+      compare(REG_ACC, v);
+      break;
+    }
+    case OPDATA::INS_ISC: {
+      const int v = wadd(cpuRead(m, map, addr), 1) & 0xFF;
+      cpuWrite(m, map, addr, v);
+      subtractWithCarry(v);
+      break;
+    }
+    case OPDATA::INS_SLO: {
+      const int v = shiftLeft(cpuRead(m, map, addr));
+      cpuWrite(m, map, addr, v);
+      REG_ACC = (REG_ACC | v) & 0xFF;
+      setSignZero(REG_ACC);
+      break;
+    }
+    case OPDATA::INS_RLA: {
+      const int v = rotateLeft(cpuRead(m, map, addr));
+      cpuWrite(m, map, addr, v);
+      REG_ACC = REG_ACC & v & 0xFF;
+      setSignZero(REG_ACC);
+      break;
+    }
+    case OPDATA::INS_SRE: {
+      const int v = shiftRight(cpuRead(m, map, addr));
+      cpuWrite(m, map, addr, v);
+      REG_ACC = (REG_ACC ^ v) & 0xFF;
+      setSignZero(REG_ACC);
+      break;
+    }
+    case OPDATA::INS_RRA: {
+      const int v = rotateRight(cpuRead(m, map, addr));
+      cpuWrite(m, map, addr, v);
+      addWithCarry(v);
+      break;
+    }
+    // Immediate operations.
+    case OPDATA::INS_ANC:
+      REG_ACC = REG_ACC & cpuRead(m, map, addr) & 0xFF;
+      setSignZero(REG_ACC);
+      F_CARRY = F_SIGN;
+      break;
+    case OPDATA::INS_ALR: REG_ACC = shiftRight(REG_ACC & cpuRead(m, map, addr) & 0xFF); break;
+    case OPDATA::INS_ARR: {
+      const int v = REG_ACC & cpuRead(m, map, addr) & 0xFF;
+      REG_ACC = (v >> 1) | ((F_CARRY & 1) << 7);
+      setSignZero(REG_ACC);
+      F_CARRY = (REG_ACC >> 6) & 1;
+      F_OVERFLOW = ((REG_ACC >> 6) ^ (REG_ACC >> 5)) & 1;
+      break;
+    }
+    case OPDATA::INS_AXS: {
+      const int t = wsub(REG_ACC & REG_X & 0xFF, cpuRead(m, map, addr));
+      F_CARRY = t >= 0 ? 1 : 0;
+      REG_X = t & 0xFF;
+      setSignZero(REG_X);
+      break;
+    }
+    // The unstable ones, as most chips behave: XAA with the common constant $EE, LXA as a
+    // plain load of both registers.
+    case OPDATA::INS_XAA:
+      REG_ACC = (REG_ACC | 0xEE) & REG_X & cpuRead(m, map, addr) & 0xFF;
+      setSignZero(REG_ACC);
+      break;
+    case OPDATA::INS_LXA:
+      REG_ACC = REG_X = cpuRead(m, map, addr) & 0xFF;
+      setSignZero(REG_ACC);
+      break;
+    case OPDATA::INS_LAS: {
+      const int v = cpuRead(m, map, addr) & REG_SP & 0xFF;
+      REG_ACC = REG_X = v;
+      REG_SP = 0x100 | v;
+      setSignZero(v);
+      cycles += add;
+      break;
+    }
+    // Stores of a register ANDed with the high byte of the unindexed address plus 1; when
+    // the index crosses a page, that value also replaces the high byte of the address.
+    case OPDATA::INS_AHX:
+    case OPDATA::INS_TAS:
+    case OPDATA::INS_SHY:
+    case OPDATA::INS_SHX: {
+      const int base = wsub(addr, mode == OPDATA::ADDR_ABSX ? REG_X : REG_Y) & 0xFFFF;
+      int v;
+      if (inst == OPDATA::INS_SHY) {
+        v = REG_Y;
+      } else if (inst == OPDATA::INS_SHX) {
+        v = REG_X;
+      } else {
+        v = REG_ACC & REG_X;
+        if (inst == OPDATA::INS_TAS) REG_SP = 0x100 | (v & 0xFF);
+      }
+      v &= ((base >> 8) + 1) & 0xFF;
+      const int target = ((base ^ addr) & 0xFF00) != 0 ? ((v << 8) | (addr & 0xFF)) & 0xFFFF : addr;
+      cpuWrite(m, map, target, v);
+      break;
+    }
     default:
-      // Undefined opcode: the console stops; the program counter stays on it.
+      // An opcode that halts the chip: the console stops; the program counter stays on it.
       KIROCore::MyLog::log("Game crashed, invalid opcode at address $" + hex(static_cast<uint32_t>(p)));
       nes->isCrash = true;
       return 0;

@@ -51,6 +51,10 @@ class CPU {
   void doIrq(int status);
   void doNonMaskableInterrupt(int status);
   void doResetInterrupt();
+  // Whether a source still holds the normal interrupt line.
+  bool irqLineHeld() const;
+  // Requests the normal interrupt when its line is held and the I flag lets it through.
+  void pollIrqLine();
 
   // The status byte as the processor builds it (bit 4 from F_BRK).
   int getStatus() const;
@@ -83,6 +87,9 @@ class CPU {
   bool crash = false;
   bool irqRequested = false;
   int irqType = IRQ_NORMAL;
+  // Processor cycles since power-up (7 at the first instruction, after the reset sequence),
+  // halted cycles included; counted by the frame loop, not part of the snapshot.
+  uint64_t totalCycles = 7;
 
   // Called once per executed instruction, after interrupt servicing and before the
   // instruction runs; the opcode address is then (REG_PC + 1) & 0xFFFF.
@@ -114,6 +121,22 @@ class CPU {
     if (e == OPDATA::TABLE[opcode]) return EXECUTORS[opcode](*this, map, m, p, e);
     return executeDecoded(map, m, p, e);
   }
+  // The shared parts of the instructions (CPU.cpp). A taken branch costs one cycle more,
+  // two when the target lies on another page than the next instruction.
+  void branch(bool aTaken, int aTarget, int& aCycles);
+  // CMP, CPX, CPY (and DCP): the flags of aRegister - aValue.
+  void compare(int aRegister, int aValue);
+  // A + aValue + carry into A with all four flags; SBC adds the complement.
+  void addWithCarry(int aValue);
+  void subtractWithCarry(int aValue);
+  // Sign and zero from a result.
+  void setSignZero(int aValue);
+  // The shifts and rotations of a byte with their flags; each returns the result.
+  int shiftLeft(int aValue);
+  int shiftRight(int aValue);
+  int rotateLeft(int aValue);
+  int rotateRight(int aValue);
+
   // An opcode fetched below cartridge space.
   [[gnu::noinline]] int fetchOutsideCartridge(MMAP* map, int addr);
   [[noreturn, gnu::cold, gnu::noinline]] static void throwNoCartridge();

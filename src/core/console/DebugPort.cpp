@@ -13,7 +13,7 @@ DebugPort::~DebugPort() {
 
 DebugPort::Registers DebugPort::registersOf(const CPU& c) {
   return {(c.REG_PC + 1) & 0xFFFF, c.REG_ACC & 0xFF, c.REG_X & 0xFF, c.REG_Y & 0xFF, c.getStatus() & 0xFF,
-          c.REG_SP & 0xFF};
+          c.REG_SP & 0xFF, c.totalCycles};
 }
 
 DebugPort::Registers DebugPort::GetRegisters() const { return registersOf(*_nes.cpu); }

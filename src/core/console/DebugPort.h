@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 
 #include "core/console/CONTROLLER.h"
@@ -15,9 +16,11 @@ class NES;
 class DebugPort {
  public:
   // The registers as the program sees them: pc is the address of the next opcode, status the
-  // flags byte the processor pushes, sp the stack pointer's low byte.
+  // flags byte the processor pushes, sp the stack pointer's low byte, cycles the processor
+  // cycles since power-up (7 at the first instruction).
   struct Registers {
     int pc = 0, a = 0, x = 0, y = 0, status = 0, sp = 0;
+    uint64_t cycles = 0;
   };
   // Called before each instruction runs, after any interrupt was taken.
   using TraceHook = std::function<void(const Registers&)>;

@@ -36,7 +36,8 @@ void MMAP::write(int address, int value) {
     regWrite(address, value);
   } else {
     if (address > 0xFFFF) throw std::runtime_error("Memory write outside the address space: " + std::to_string(address));
-    mem[address] = value;
+    // Program ROM is read-only; the cells below it are plain storage.
+    if (address < 0x8000) mem[address] = value;
   }
 }
 
@@ -116,7 +117,10 @@ void MMAP::regWrite(int address, int value) {
 
 namespace {
 // One read of a joypad port: the eight buttons, then a fixed signature bit at position 19.
-inline int joyRead(const CONTROLLER& pad, int& strobe) {
+// While the strobe bit is 1 the controller reloads continuously: every read gives button A
+// and the sequence stays where it is.
+inline int joyRead(const CONTROLLER& pad, int& strobe, bool strobeHigh) {
+  if (strobeHigh) return pad.read(CONTROLLER::BUTTON_A);
   const int s = strobe;
   int ret;
   if (s < 8)
@@ -128,9 +132,9 @@ inline int joyRead(const CONTROLLER& pad, int& strobe) {
 }
 }  // namespace
 
-int MMAP::joy1Read() { return joyRead(nes->controllers[0], joy1StrobeState); }
+int MMAP::joy1Read() { return joyRead(nes->controllers[0], joy1StrobeState, (joypadLastWrite & 1) != 0); }
 
-int MMAP::joy2Read() { return joyRead(nes->controllers[1], joy2StrobeState); }
+int MMAP::joy2Read() { return joyRead(nes->controllers[1], joy2StrobeState, (joypadLastWrite & 1) != 0); }
 
 void MMAP::loadROM() {
   const ROM* rom = nes->rom.get();

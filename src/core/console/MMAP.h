@@ -38,6 +38,10 @@ class MMAP {
   virtual void load2kVromBank(int bank2k, int address);
   virtual void load8kRomBank(int bank8k, int address);
   virtual void clockIrqCounter();
+  // Whether the mapper holds the processor's normal interrupt line.
+  virtual bool irqLine() const { return false; }
+  // The picture unit's address bus moved to address (0x0000-0x3FFF) through a processor
+  // access: the second $2006 write, or a $2007 read or write and its increment.
   virtual void latchAccess(int address);
   // The record is whatever Serialize lists; a refused record leaves the mapper as it was.
   KIROCore::Bytes ToBytes();

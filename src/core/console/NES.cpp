@@ -42,20 +42,34 @@ void NES::reset() {
 }
 
 void NES::loadROM(const std::string& aRomId) {
-  std::optional<KIROCore::Bytes> bytes;
   if (_romId != aRomId) {
-    _romId = aRomId;
-    bytes = gameFiles->ReadGame(aRomId);
+    const std::optional<KIROCore::Bytes> bytes = gameFiles->ReadGame(aRomId);
+    // The identifier names the game only once its cartridge has loaded, so that a later save
+    // is never labelled with another game's name.
+    if (bytes) {
+      loadROMData(*bytes);
+      _romId = aRomId;
+    }
   }
-  if (bytes) loadROMData(*bytes);
   if (!rom || !mmap) isCrash = true;
 }
 
 void NES::loadROMData(const KIROCore::Bytes& data) {
+  // The new cartridge and its mapper are built aside: a load that fails leaves the console,
+  // the tile numbering included, exactly as it was.
+  const TileIds previousIds = tileIds;
+  auto newRom = std::make_unique<ROM>(this);
+  std::unique_ptr<MMAP> newMapper;
+  try {
+    newRom->load(data);
+    newMapper = newRom->createMapper();
+  } catch (...) {
+    tileIds = previousIds;
+    throw;
+  }
   romData = data;
-  rom = std::make_unique<ROM>(this);
-  rom->load(data);
-  mmap = rom->createMapper();
+  rom = std::move(newRom);
+  mmap = std::move(newMapper);
   reset();
   mmap->loadROM();
   int m;
@@ -102,13 +116,16 @@ void NES::frame(bool /*aIsSkip*/) {
         isCrash = true;
       }
       a.clockQueued(cycles);
+      c.totalCycles += static_cast<unsigned>(cycles);
       budget = 3 * cycles;
     } else if (c.cyclesToHalt > 8) {
       a.clockQueued(8);
       c.cyclesToHalt -= 8;
+      c.totalCycles += 8;
       budget = 24;
     } else {
       a.clockQueued(c.cyclesToHalt);
+      c.totalCycles += static_cast<unsigned>(c.cyclesToHalt);
       budget = 3 * c.cyclesToHalt;
       c.cyclesToHalt = 0;
     }
@@ -129,6 +146,9 @@ void NES::frame(bool /*aIsSkip*/) {
         if (--p.nmiCounter == 0) {
           p.requestEndFrame = false;
           p.startVBlank(false);
+          // The instruction's remaining dots, this one included, fall into the first line
+          // of the next frame (a vertical-blank line, where nothing happens at a dot).
+          p.curX = p.curX + budget < 341 ? p.curX + budget : 340;
           return;
         }
         budget--;

@@ -121,8 +121,8 @@ bool NES::FromBytes(const Bytes& aData) {
   }
   try {
     // Cannot fail now: the same records applied to the same freshly loaded game above.
-    _romId = c.romId;
     loadROMData(*romFile);
+    _romId = c.romId;
     applyRecords(*this, c);
   } catch (const std::exception& e) {
     MyLog::logException(e);

@@ -20,6 +20,11 @@ class OPDATA {
                        INS_RTS = 42, INS_SBC = 43, INS_SEC = 44, INS_SED = 45, INS_SEI = 46, INS_STA = 47,
                        INS_STX = 48, INS_STY = 49, INS_TAX = 50, INS_TAY = 51, INS_TSX = 52, INS_TXA = 53,
                        INS_TXS = 54, INS_TYA = 55, INS_DUMMY = 56;
+  // Instruction numbers of the undocumented opcodes (their own table, UNDOCUMENTED).
+  static constexpr int INS_LAX = 57, INS_SAX = 58, INS_DCP = 59, INS_ISC = 60, INS_SLO = 61, INS_RLA = 62,
+                       INS_SRE = 63, INS_RRA = 64, INS_ANC = 65, INS_ALR = 66, INS_ARR = 67, INS_AXS = 68,
+                       INS_XAA = 69, INS_LXA = 70, INS_AHX = 71, INS_TAS = 72, INS_SHY = 73, INS_SHX = 74,
+                       INS_LAS = 75;
   // Addressing modes.
   static constexpr int ADDR_ZP = 0, ADDR_REL = 1, ADDR_IMP = 2, ADDR_ABS = 3, ADDR_ACC = 4, ADDR_IMM = 5,
                        ADDR_ZPX = 6, ADDR_ZPY = 7, ADDR_ABSX = 8, ADDR_ABSY = 9, ADDR_PREIDXIND = 10,
@@ -219,6 +224,112 @@ class OPDATA {
       {INS_TYA, 0x98, ADDR_IMP, 2},
   };
 
+  // The undocumented opcodes as the NMOS 6502 runs them: the NOP family, the combined
+  // read-modify-write and load/store instructions, the immediate ones and the unstable
+  // stores (93 opcodes). Only the twelve that halt the chip ($02, $12, ... $F2) are in
+  // neither list. They have a table of their own, so that the decode table above (which
+  // snapshots store and check) stays as it is.
+  static constexpr OpDef UNDOCUMENTED_OPDEFS[] = {
+      // NOP: one byte, immediate, zero page, zero page,X, absolute, absolute,X
+      {INS_NOP, 0x1A, ADDR_IMP, 2},
+      {INS_NOP, 0x3A, ADDR_IMP, 2},
+      {INS_NOP, 0x5A, ADDR_IMP, 2},
+      {INS_NOP, 0x7A, ADDR_IMP, 2},
+      {INS_NOP, 0xDA, ADDR_IMP, 2},
+      {INS_NOP, 0xFA, ADDR_IMP, 2},
+      {INS_NOP, 0x80, ADDR_IMM, 2},
+      {INS_NOP, 0x82, ADDR_IMM, 2},
+      {INS_NOP, 0x89, ADDR_IMM, 2},
+      {INS_NOP, 0xC2, ADDR_IMM, 2},
+      {INS_NOP, 0xE2, ADDR_IMM, 2},
+      {INS_NOP, 0x04, ADDR_ZP, 3},
+      {INS_NOP, 0x44, ADDR_ZP, 3},
+      {INS_NOP, 0x64, ADDR_ZP, 3},
+      {INS_NOP, 0x14, ADDR_ZPX, 4},
+      {INS_NOP, 0x34, ADDR_ZPX, 4},
+      {INS_NOP, 0x54, ADDR_ZPX, 4},
+      {INS_NOP, 0x74, ADDR_ZPX, 4},
+      {INS_NOP, 0xD4, ADDR_ZPX, 4},
+      {INS_NOP, 0xF4, ADDR_ZPX, 4},
+      {INS_NOP, 0x0C, ADDR_ABS, 4},
+      {INS_NOP, 0x1C, ADDR_ABSX, 4},
+      {INS_NOP, 0x3C, ADDR_ABSX, 4},
+      {INS_NOP, 0x5C, ADDR_ABSX, 4},
+      {INS_NOP, 0x7C, ADDR_ABSX, 4},
+      {INS_NOP, 0xDC, ADDR_ABSX, 4},
+      {INS_NOP, 0xFC, ADDR_ABSX, 4},
+      // LAX, SAX
+      {INS_LAX, 0xA7, ADDR_ZP, 3},
+      {INS_LAX, 0xB7, ADDR_ZPY, 4},
+      {INS_LAX, 0xAF, ADDR_ABS, 4},
+      {INS_LAX, 0xBF, ADDR_ABSY, 4},
+      {INS_LAX, 0xA3, ADDR_PREIDXIND, 6},
+      {INS_LAX, 0xB3, ADDR_POSTIDXIND, 5},
+      {INS_SAX, 0x87, ADDR_ZP, 3},
+      {INS_SAX, 0x97, ADDR_ZPY, 4},
+      {INS_SAX, 0x8F, ADDR_ABS, 4},
+      {INS_SAX, 0x83, ADDR_PREIDXIND, 6},
+      // Read-modify-write with an ALU operation: DCP, ISC, SLO, RLA, SRE, RRA
+      {INS_DCP, 0xC7, ADDR_ZP, 5},
+      {INS_DCP, 0xD7, ADDR_ZPX, 6},
+      {INS_DCP, 0xCF, ADDR_ABS, 6},
+      {INS_DCP, 0xDF, ADDR_ABSX, 7},
+      {INS_DCP, 0xDB, ADDR_ABSY, 7},
+      {INS_DCP, 0xC3, ADDR_PREIDXIND, 8},
+      {INS_DCP, 0xD3, ADDR_POSTIDXIND, 8},
+      {INS_ISC, 0xE7, ADDR_ZP, 5},
+      {INS_ISC, 0xF7, ADDR_ZPX, 6},
+      {INS_ISC, 0xEF, ADDR_ABS, 6},
+      {INS_ISC, 0xFF, ADDR_ABSX, 7},
+      {INS_ISC, 0xFB, ADDR_ABSY, 7},
+      {INS_ISC, 0xE3, ADDR_PREIDXIND, 8},
+      {INS_ISC, 0xF3, ADDR_POSTIDXIND, 8},
+      {INS_SLO, 0x07, ADDR_ZP, 5},
+      {INS_SLO, 0x17, ADDR_ZPX, 6},
+      {INS_SLO, 0x0F, ADDR_ABS, 6},
+      {INS_SLO, 0x1F, ADDR_ABSX, 7},
+      {INS_SLO, 0x1B, ADDR_ABSY, 7},
+      {INS_SLO, 0x03, ADDR_PREIDXIND, 8},
+      {INS_SLO, 0x13, ADDR_POSTIDXIND, 8},
+      {INS_RLA, 0x27, ADDR_ZP, 5},
+      {INS_RLA, 0x37, ADDR_ZPX, 6},
+      {INS_RLA, 0x2F, ADDR_ABS, 6},
+      {INS_RLA, 0x3F, ADDR_ABSX, 7},
+      {INS_RLA, 0x3B, ADDR_ABSY, 7},
+      {INS_RLA, 0x23, ADDR_PREIDXIND, 8},
+      {INS_RLA, 0x33, ADDR_POSTIDXIND, 8},
+      {INS_SRE, 0x47, ADDR_ZP, 5},
+      {INS_SRE, 0x57, ADDR_ZPX, 6},
+      {INS_SRE, 0x4F, ADDR_ABS, 6},
+      {INS_SRE, 0x5F, ADDR_ABSX, 7},
+      {INS_SRE, 0x5B, ADDR_ABSY, 7},
+      {INS_SRE, 0x43, ADDR_PREIDXIND, 8},
+      {INS_SRE, 0x53, ADDR_POSTIDXIND, 8},
+      {INS_RRA, 0x67, ADDR_ZP, 5},
+      {INS_RRA, 0x77, ADDR_ZPX, 6},
+      {INS_RRA, 0x6F, ADDR_ABS, 6},
+      {INS_RRA, 0x7F, ADDR_ABSX, 7},
+      {INS_RRA, 0x7B, ADDR_ABSY, 7},
+      {INS_RRA, 0x63, ADDR_PREIDXIND, 8},
+      {INS_RRA, 0x73, ADDR_POSTIDXIND, 8},
+      // Immediate: SBC's second opcode, ANC, ALR, ARR, AXS, and the unstable XAA and LXA
+      {INS_SBC, 0xEB, ADDR_IMM, 2},
+      {INS_ANC, 0x0B, ADDR_IMM, 2},
+      {INS_ANC, 0x2B, ADDR_IMM, 2},
+      {INS_ALR, 0x4B, ADDR_IMM, 2},
+      {INS_ARR, 0x6B, ADDR_IMM, 2},
+      {INS_AXS, 0xCB, ADDR_IMM, 2},
+      {INS_XAA, 0x8B, ADDR_IMM, 2},
+      {INS_LXA, 0xAB, ADDR_IMM, 2},
+      // The stores that AND with the address's high byte plus 1, and LAS
+      {INS_AHX, 0x93, ADDR_POSTIDXIND, 6},
+      {INS_AHX, 0x9F, ADDR_ABSY, 5},
+      {INS_TAS, 0x9B, ADDR_ABSY, 5},
+      {INS_SHY, 0x9C, ADDR_ABSX, 5},
+      {INS_SHX, 0x9E, ADDR_ABSY, 5},
+      {INS_LAS, 0xBB, ADDR_ABSY, 4},
+  };
+
   // One packed table entry.
   static constexpr int pack(int inst, int addr, int size, int cycles) {
     return (inst & 0xFF) | ((addr & 0xFF) << 8) | ((size & 0xFF) << 16) | (cycles << 24);
@@ -226,6 +337,9 @@ class OPDATA {
 
   // The decode table as a constant, built from OPDEFS as the constructor builds opdata.
   static const std::array<int, 256> TABLE;
+  // The undocumented opcodes, packed the same way; 255 for the documented ones and the
+  // twelve that halt the chip.
+  static const std::array<int, 256> UNDOCUMENTED;
 
   OPDATA();
   void setOp(int inst, int op, int addr, int size, int cycles);
@@ -242,6 +356,25 @@ inline constexpr std::array<int, 256> OPDATA::TABLE = [] {
   return t;
 }();
 
+inline constexpr std::array<int, 256> OPDATA::UNDOCUMENTED = [] {
+  std::array<int, 256> t{};
+  t.fill(255);
+  for (const OpDef& d : UNDOCUMENTED_OPDEFS) t[d.op] = pack(d.inst, d.mode, MODE_SIZE[d.mode], d.cycles);
+  return t;
+}();
+
 static_assert(std::size(OPDATA::OPDEFS) == 151, "the documented instruction set has 151 opcodes");
+static_assert(std::size(OPDATA::UNDOCUMENTED_OPDEFS) == 93, "93 undocumented opcodes run, 12 halt the chip");
+static_assert(
+    [] {
+      for (int op = 0; op < 256; op++) {
+        const bool halts = (op & 0x0F) == 0x02 && op != 0x82 && op != 0xA2 && op != 0xC2 && op != 0xE2;
+        const bool documented = OPDATA::TABLE[op] != 255, undocumented = OPDATA::UNDOCUMENTED[op] != 255;
+        if (documented && undocumented) return false;
+        if (halts == (documented || undocumented)) return false;
+      }
+      return true;
+    }(),
+    "every opcode is in exactly one table, except the twelve that halt the chip");
 
 }  // namespace NesCore

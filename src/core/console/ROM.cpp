@@ -1,7 +1,9 @@
 #include "core/console/ROM.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
+#include <string>
 
 #include "core/console/MMAP.h"
 #include "core/console/NES.h"
@@ -77,6 +79,54 @@ ROM::ROM(NES* aNes) : nes(aNes) {
   for (const auto& [n, name] : names) mapperName[n] = name;
 }
 
+namespace {
+
+constexpr size_t HEADER_SIZE = 16;
+constexpr size_t TRAINER_SIZE = 512;
+constexpr size_t PRG_BANK_SIZE = 16384;
+constexpr size_t CHR_BANK_SIZE = 4096;
+
+[[noreturn]] void notValid(const std::string& aWhy) { throw std::runtime_error("Not a valid NES ROM. " + aWhy); }
+
+std::string plural(size_t n, const char* aWord) { return std::to_string(n) + " " + aWord + (n == 1 ? "" : "s"); }
+
+// aCount banks of aSize bytes from aFrom on, as ints.
+PELINOR_NO_COVERAGE void readBanks(const uint8_t* aFrom, int aCount, size_t aSize, std::vector<std::vector<int>>& aTo) {
+  aTo.assign(aCount, std::vector<int>(aSize));
+  for (int j = 0; j < aCount; j++) {
+    const uint8_t* from = aFrom + aSize * j;
+    int* to = aTo[j].data();
+    for (size_t i = 0; i < aSize; i++) to[i] = from[i];
+  }
+}
+
+// The pattern tiles of the character banks, in one block: each tile shares the block's
+// lifetime, so a cartridge takes a few allocations for its tiles instead of one per tile.
+// Identifiers come from aIds in bank and tile order.
+PELINOR_NO_COVERAGE void makeTiles(const std::vector<std::vector<int>>& aBanks, TileIds& aIds,
+                                   std::vector<std::vector<std::shared_ptr<TILE>>>& aTiles,
+                                   std::unordered_map<int, std::shared_ptr<TILE>>& aById) {
+  const size_t count = 256 * aBanks.size();
+  aTiles.assign(aBanks.size(), {});
+  aById.reserve(count);
+  if (count == 0) return;
+  auto block = std::make_shared<std::vector<TILE>>(count);
+  for (TILE& tile : *block) tile.Id = aIds.Next();
+  for (size_t j = 0; j < aBanks.size(); j++) {
+    const std::vector<int>& bank = aBanks[j];
+    aTiles[j].reserve(256);
+    for (int t = 0; t < 256; t++) {
+      TILE* tile = &(*block)[256 * j + t];
+      for (int r = 0; r < 8; r++) tile->setScanline(r, bank[16 * t + r], bank[16 * t + r + 8], false);
+      std::shared_ptr<TILE> shared(block, tile);
+      aById.emplace(tile->Id, shared);
+      aTiles[j].push_back(std::move(shared));
+    }
+  }
+}
+
+}  // namespace
+
 void ROM::load(const KIROCore::Bytes& data) {
   // A cartridge image without a console (as the tools and tests make) numbers its own tiles.
   TileIds standalone;
@@ -85,12 +135,9 @@ void ROM::load(const KIROCore::Bytes& data) {
   MAP_TILE.clear();
 
   static const uint8_t sig[4] = {'N', 'E', 'S', 0x1A};
-  if (std::search(data.begin(), data.end(), sig, sig + 4) == data.end())
-    throw std::runtime_error("Not a valid NES ROM.");
-  // The signature may sit anywhere, but a file must at least hold a whole header.
-  if (data.size() < 16) throw std::runtime_error("Not a valid NES ROM.");
+  if (data.size() < HEADER_SIZE || !std::equal(sig, sig + 4, data.begin())) throw std::runtime_error("Not a valid NES ROM.");
 
-  for (int i = 0; i < 16; i++) header[i] = data[i];
+  for (size_t i = 0; i < HEADER_SIZE; i++) header[i] = data[i];
   romCount = header[4];
   vromCount = header[5] * 2;
   mirroring = header[6] & 1;
@@ -98,36 +145,31 @@ void ROM::load(const KIROCore::Bytes& data) {
   trainer = (header[6] & 4) != 0;
   fourScreen = (header[6] & 8) != 0;
   mapperType = (header[7] & 0xF0) | (header[6] >> 4);
-  for (int i = 8; i < 16; i++) {
-    if (header[i] != 0) {
-      mapperType = header[6] >> 4;
-      break;
-    }
+  if ((header[7] & 0x0C) == 0x08) {
+    // NES 2.0: byte 8 holds the mapper number's high bits.
+    mapperType |= (header[8] & 0x0F) << 8;
+  } else if (header[12] != 0 || header[13] != 0 || header[14] != 0 || header[15] != 0) {
+    // An old header with junk at its end (a dumper's signature, say): byte 7 is junk too.
+    mapperType = header[6] >> 4;
   }
 
-  // Banks past the end of a short file read as zeros.
-  auto fill = [&data](std::vector<int>& bank, size_t start) {
-    for (size_t k = 0; k < bank.size() && start + k < data.size(); k++) bank[k] = data[start + k];
-  };
-  rom.assign(romCount, std::vector<int>(16384, 0));
-  for (int j = 0; j < romCount; j++) fill(rom[j], 16 + 16384 * static_cast<size_t>(j));
-  const size_t chrStart = 16 + 16384 * static_cast<size_t>(romCount);
-  vrom.assign(vromCount, std::vector<int>(4096, 0));
-  for (int j = 0; j < vromCount; j++) fill(vrom[j], chrStart + 4096 * static_cast<size_t>(j));
+  // The work is sized by the file: a header that declares more than the file holds is refused
+  // before anything is allocated.
+  if (romCount == 0) notValid("Its header declares no program banks.");
+  const size_t prgStart = HEADER_SIZE + (trainer ? TRAINER_SIZE : 0);
+  const size_t chrStart = prgStart + PRG_BANK_SIZE * static_cast<size_t>(romCount);
+  const size_t needed = chrStart + CHR_BANK_SIZE * static_cast<size_t>(vromCount);
+  if (data.size() < needed)
+    notValid("Its header declares " + std::string(trainer ? "a 512-byte trainer, " : "") +
+             plural(static_cast<size_t>(romCount), "program bank") + " of 16 KB and " +
+             plural(static_cast<size_t>(header[5]), "character bank") + " of 8 KB (" + std::to_string(needed) +
+             " bytes with the header), but the file has " + std::to_string(data.size()) + " bytes.");
 
-  vromTile.assign(vromCount, {});
-  for (int j = 0; j < vromCount; j++) {
-    vromTile[j].reserve(256);
-    for (int t = 0; t < 256; t++) {
-      auto tile = std::make_shared<TILE>(ids.Next());
-      MAP_TILE[tile->Id] = tile;
-      vromTile[j].push_back(std::move(tile));
-    }
-  }
-  for (int j = 0; j < vromCount; j++)
-    for (int t = 0; t < 256; t++)
-      for (int r = 0; r < 8; r++) vromTile[j][t]->setScanline(r, vrom[j][16 * t + r], vrom[j][16 * t + r + 8], false);
+  // The trainer (512 bytes for $7000) is skipped: no supported mapper uses it.
+  readBanks(data.data() + prgStart, romCount, PRG_BANK_SIZE, rom);
+  readBanks(data.data() + chrStart, vromCount, CHR_BANK_SIZE, vrom);
 
+  makeTiles(vrom, ids, vromTile, MAP_TILE);
   valid = true;
 }
 

@@ -224,8 +224,12 @@ void PPU::sramDMA(int value) {
   const long long base = static_cast<long long>(value) * 256;
   if (base < 0 || base + 256 > static_cast<long long>(mem.size())) fail("Invalid sprite DMA page: ", value);
   if (sramAddress < 0) fail("Invalid sprite memory address: ", sramAddress);
-  for (int a = sramAddress; a < 256; a++) {
-    const int b = mem[static_cast<size_t>(base) + a];
+  // All 256 bytes of the page, written from the sprite address on and wrapping at the
+  // end of sprite memory; the address ends where it started.
+  if (sramAddress > 255) fail("Invalid sprite memory address: ", sramAddress);
+  for (int i = 0; i < 256; i++) {
+    const int a = (sramAddress + i) & 0xFF;
+    const int b = mem[static_cast<size_t>(base) + i];
     spriteMem[a] = b;
     spriteRamWriteUpdate(a, b);
   }
@@ -278,9 +282,11 @@ void PPU::writeVRAMAddress(int address) {
     cntHT = regHT;
     checkSprite0(scanline - 20);
   }
+  const bool second = !firstWrite;
   firstWrite = !firstWrite;
   cntsToAddress();
-  if (vramAddress < 0x2000 && nes->mmap) nes->mmap->latchAccess(vramAddress);
+  // The second write puts the new address on the picture unit's bus.
+  if (second && nes->mmap) nes->mmap->latchAccess(vramAddress & 0x3FFF);
 }
 
 int PPU::vramLoad() {
@@ -288,13 +294,14 @@ int PPU::vramLoad() {
   regsToAddress();
   int result;
   if (vramAddress >= 0x3F00) {
-    // Palette reads come straight back; the read buffer keeps its value.
+    // Palette reads come straight back; the read buffer takes the name-table byte that
+    // lies under the palette ($2F00-$2FFF through the mirrors).
     result = mirroredLoad(vramAddress);
+    vramBufferedReadValue = mirroredLoad(vramAddress - 0x1000);
   } else {
     result = vramBufferedReadValue;
     if (vramAddress < 0x2000) {
       vramBufferedReadValue = vramMem[vramAddress];
-      if (nes->mmap) nes->mmap->latchAccess(vramAddress);
     } else {
       vramBufferedReadValue = mirroredLoad(vramAddress);
     }
@@ -302,6 +309,8 @@ int PPU::vramLoad() {
   vramAddress += f_addrInc == 1 ? 32 : 1;
   cntsFromAddress();
   regsFromAddress();
+  // The incremented address is on the bus now.
+  if (nes->mmap) nes->mmap->latchAccess(vramAddress & 0x3FFF);
   return result;
 }
 
@@ -311,13 +320,14 @@ void PPU::vramWrite(int value) {
   regsToAddress();
   if (vramAddress >= 0x2000) {
     mirroredWrite(vramAddress, value);
-  } else {
+  } else if (!nes->rom || nes->rom->vromCount == 0) {
+    // Pattern memory is writable only as character RAM; character ROM stays as it is.
     writeMem(vramAddress, value);
-    if (nes->mmap) nes->mmap->latchAccess(vramAddress);
   }
   vramAddress += f_addrInc == 1 ? 32 : 1;
   regsFromAddress();
   cntsFromAddress();
+  if (nes->mmap) nes->mmap->latchAccess(vramAddress & 0x3FFF);
 }
 
 int PPU::mirroredLoad(int address) {
@@ -713,9 +723,13 @@ void PPU::renderSpritesPartially(int startscan, int scancount, int bgPri) {
   }
 }
 
+// Sprite 0 hits where one of its opaque pixels lies over an opaque background pixel, never
+// at x = 255, not at x < 8 while either left-edge clip bit hides that column, and only with
+// both the background and the sprites shown.
 bool PPU::checkSprite0(int scan) {
   spr0HitX = -1;
   spr0HitY = -1;
+  if (f_bgVisibility != 1 || f_spVisibility != 1) return false;
   const int h = f_spriteSize == 0 ? 8 : 16;
   const int x = sprX[0];
   const long long y = sprY[0];
@@ -740,12 +754,13 @@ bool PPU::checkSprite0(int scan) {
 
   const int* pix = &t->pix[row * 8];
   const long long lineStart = static_cast<long long>(scan) * 256;
+  const int firstColumn = f_bgClipping == 0 || f_spClipping == 0 ? 8 : 0;
   for (int j = 0; j < 8; j++) {
     const int sx = x + j;
-    if (sx < 0 || sx > 255) continue;
+    if (sx < firstColumn || sx > 254) continue;
     const long long idx = lineStart + sx;
     if (idx < 0 || idx >= SCREEN_PIXELS) continue;
-    if (pixrendered[idx] == 0) continue;
+    if ((pixrendered[idx] & 0x100) == 0) continue;  // no opaque background pixel there
     if (pix[horiFlip[0] ? 7 - j : j] != 0) {
       spr0HitX = sx;
       spr0HitY = scan;

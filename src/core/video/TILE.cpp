@@ -1,5 +1,7 @@
 #include "core/video/TILE.h"
 
+#include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -7,13 +9,30 @@
 
 namespace NesCore {
 
-void TILE::setScanline(int sline, int b1, int b2, bool isUpdated) {
+namespace {
+// Byte x (0-7) of SPREAD[b] is bit 7 - x of b: a plane byte spread into pixel order.
+constexpr std::array<uint64_t, 256> SPREAD = [] {
+  std::array<uint64_t, 256> t{};
+  for (int b = 0; b < 256; b++)
+    for (int x = 0; x < 8; x++) t[b] |= static_cast<uint64_t>((b >> (7 - x)) & 1) << (8 * x);
+  return t;
+}();
+}  // namespace
+
+// Both planes are spread at once, so a row costs no loop: pixel x = bit 7 - x of the low
+// plane + 2 x the same bit of the high one.
+PELINOR_NO_COVERAGE void TILE::setScanline(int sline, int b1, int b2, bool isUpdated) {
   if (sline < 0 || sline >= 8) throw std::runtime_error("Invalid tile row: " + std::to_string(sline));
   int* row = &pix[sline * 8];
-  for (int x = 0; x < 8; x++) {
-    const int v = ((b1 >> (7 - x)) & 1) + (((b2 >> (7 - x)) & 1) << 1);
-    row[x] = v;
-  }
+  const uint64_t v = SPREAD[b1 & 0xFF] | (SPREAD[b2 & 0xFF] << 1);
+  row[0] = static_cast<int>(v & 0xFF);
+  row[1] = static_cast<int>((v >> 8) & 0xFF);
+  row[2] = static_cast<int>((v >> 16) & 0xFF);
+  row[3] = static_cast<int>((v >> 24) & 0xFF);
+  row[4] = static_cast<int>((v >> 32) & 0xFF);
+  row[5] = static_cast<int>((v >> 40) & 0xFF);
+  row[6] = static_cast<int>((v >> 48) & 0xFF);
+  row[7] = static_cast<int>(v >> 56);
   if (isUpdated) isOriginal = false;
 }
 

@@ -8,6 +8,15 @@ namespace KIROCore {
 class Archive;
 }  // namespace KIROCore
 
+// Straight bulk work (copying and decoding a cartridge's banks) has no branches worth a
+// fuzzer's search; kept out of the coverage instrumentation of a fuzzing build, it leaves the
+// loader fast to fuzz.
+#if defined(__clang__)
+#define PELINOR_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define PELINOR_NO_COVERAGE
+#endif
+
 namespace NesCore {
 
 // One 8x8 pattern tile: 64 colour indices 0-3, decoded from the two bit planes.
@@ -16,7 +25,7 @@ class TILE {
   // aId comes from the console's TileIds.
   explicit TILE(int aId = 0) : Id(aId) {}
 
-  void setScanline(int sline, int b1, int b2, bool isUpdated);
+  PELINOR_NO_COVERAGE void setScanline(int sline, int b1, int b2, bool isUpdated);
   // Draws the tile as a sprite into a frame buffer with its priority record; the palette
   // holds at least entries palAdd + 1 to palAdd + 3.
   void render(uint32_t* buffer, int srcx1, int srcy1, int srcx2, int srcy2, int dx, int dy, int palAdd,

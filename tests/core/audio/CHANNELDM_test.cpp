@@ -29,12 +29,20 @@ TEST_F(DmcTest, ModeRegister) {
 TEST_F(DmcTest, AddressLengthAndLevelRegisters) {
   struct Case { int value, address, length; };
   for (const Case& c : {Case{0x00, 0xC000, 1}, Case{0x01, 0xC040, 17}, Case{0xFF, 0xFFC0, 4081}}) {
+    papu->dmc.playAddress = 0xD000;
+    papu->dmc.playLengthCounter = 5;  // a sample playing
     papu->writeReg(0x4012, c.value);
     papu->writeReg(0x4013, c.value);
     EXPECT_EQ(papu->dmc.playStartAddress, c.address);
-    EXPECT_EQ(papu->dmc.playAddress, c.address);
     EXPECT_EQ(papu->dmc.playLength, c.length);
+    // The sample playing goes on; the next start takes the new values.
+    EXPECT_EQ(papu->dmc.playAddress, 0xD000);
+    EXPECT_EQ(papu->dmc.playLengthCounter, 5);
+    papu->dmc.playLengthCounter = 0;
+    papu->writeReg(0x4015, 0x10);
+    EXPECT_EQ(papu->dmc.playAddress, c.address);
     EXPECT_EQ(papu->dmc.playLengthCounter, c.length);
+    papu->writeReg(0x4015, 0x00);
   }
   papu->writeReg(0x4011, 0xFB);
   EXPECT_EQ(papu->dmc.sample, 0x7B);
@@ -52,6 +60,7 @@ TEST_F(DmcTest, PlaysSampleAndHaltsPerByte) {
   papu->writeReg(0x4012, 0x00);
   papu->writeReg(0x4013, 0x00);  // 1 byte...
   papu->dmc.playLength = 2;      // ...made 2 for this test
+  papu->dmc.playLengthCounter = 0;
   enable(0x10);
   nes->cpu->cyclesToHalt = 0;
   clock(54 * 20, 2);
@@ -111,8 +120,31 @@ TEST_F(DmcTest, EndOfSampleModes) {
     for (int a : mmap->loads) EXPECT_EQ(a, 0xC400);
     EXPECT_EQ(d.irqGenerated, c.irq);
     EXPECT_EQ((papu->readReg(0x4015) & 0x80) != 0, c.irq);
-    EXPECT_FALSE(d.irqGenerated);  // the status read acknowledges it
+    EXPECT_EQ(d.irqGenerated, c.irq);  // a status read does not acknowledge it
+    papu->writeReg(0x4015, 0x10);
+    EXPECT_FALSE(d.irqGenerated);  // a $4015 write does
   }
+}
+
+// A $4015 write with bit 4 restarts the sample only when it has finished; one still playing
+// goes on from where it is. Bit 4 clear stops it.
+TEST_F(DmcTest, EnableRestartsOnlyAFinishedSample) {
+  CHANNELDM& d = papu->dmc;
+  papu->writeReg(0x4012, 0x10);
+  papu->writeReg(0x4013, 0x01);  // 17 bytes
+  enable(0x10);
+  d.playAddress = 0xC405;
+  d.playLengthCounter = 12;  // playing
+  papu->writeReg(0x4015, 0x10);
+  EXPECT_EQ(d.playAddress, 0xC405);
+  EXPECT_EQ(d.playLengthCounter, 12);
+  d.playLengthCounter = 0;  // finished
+  papu->writeReg(0x4015, 0x10);
+  EXPECT_EQ(d.playAddress, 0xC400);
+  EXPECT_EQ(d.playLengthCounter, 17);
+  papu->writeReg(0x4015, 0x00);
+  EXPECT_EQ(d.playLengthCounter, 0);
+  EXPECT_FALSE(d.isEnabled);
 }
 
 TEST_F(DmcTest, IrqRequestedAtEveryBitStepUntilCleared) {

@@ -87,10 +87,10 @@ TEST_F(NoiseTest, ExpiredLengthKeepsOutputUntilNextShift) {
   EXPECT_EQ(n.sampleValue, 15);
   n.stepTimer(64);
   EXPECT_EQ(n.sampleValue, 0);
-  // Loading while disabled still sets the counter.
+  // A disabled channel does not load its counter.
   n.setEnabled(false);
   papu->writeReg(0x400F, 0x08);
-  EXPECT_EQ(n.lengthCounter, 254);
+  EXPECT_EQ(n.lengthCounter, 0);
 }
 
 TEST_F(NoiseTest, AccumulatesOutputTimesCycles) {

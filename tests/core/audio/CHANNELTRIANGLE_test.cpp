@@ -11,15 +11,18 @@ using PelinorTest::SoundFixture;
 
 using TriangleTest = SoundFixture;
 
-TEST_F(TriangleTest, LengthLoadsEvenWhileDisabled) {
+TEST_F(TriangleTest, LengthLoadsOnlyWhileEnabled) {
   CHANNELTRIANGLE& t = papu->triangle;
   ASSERT_FALSE(t.isEnabled);
   papu->writeReg(0x400A, 0x21);
   papu->writeReg(0x400B, 0xFB);  // length index 31 (30), period high bits 3
-  EXPECT_EQ(t.lengthCounter, 30);
+  EXPECT_EQ(t.lengthCounter, 0);
   EXPECT_EQ(t.progTimerMax, 0x321);
   EXPECT_TRUE(t.lcHalt);
   EXPECT_FALSE(t.sampleCondition);
+  t.setEnabled(true);
+  papu->writeReg(0x400B, 0xFB);
+  EXPECT_EQ(t.lengthCounter, 30);
   // Disabling clears it again.
   t.setEnabled(false);
   EXPECT_EQ(t.lengthCounter, 0);

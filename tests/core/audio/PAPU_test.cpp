@@ -78,31 +78,32 @@ TEST_F(PAPUTest, PairEvery41558Over1024Cycles) {
   EXPECT_EQ(pairs.size(), 3u * 1024u);
 }
 
-TEST_F(PAPUTest, FirstEnableFreezesUnitOnce) {
-  papu->writeReg(0x4015, 0);  // a zero write does not start the freeze
-  EXPECT_FALSE(papu->initingHardware);
+TEST_F(PAPUTest, FirstEnableRunsAtOnce) {
   papu->writeReg(0x4002, 0x40);
   papu->writeReg(0x4015, 0x01);
-  EXPECT_TRUE(papu->initingHardware);
-  const int timer = papu->square1.progTimerCount;
-  clock(2047, 1);
-  EXPECT_TRUE(papu->initingHardware);
-  EXPECT_TRUE(pairs.empty());
-  EXPECT_EQ(papu->masterFrameCounter, 0);
-  EXPECT_EQ(papu->sampleTimer, 0);
-  EXPECT_EQ(papu->square1.progTimerCount, timer);
-  clock(1, 1);
   EXPECT_FALSE(papu->initingHardware);
   clock(100, 1);
   EXPECT_FALSE(pairs.empty());
-
-  papu->writeReg(0x4015, 0x1F);  // later enables run on
+  EXPECT_EQ(papu->masterFrameCounter, 200);
+  // A snapshot made during the start-up freeze of an earlier version finishes that freeze.
+  papu->initingHardware = true;
+  papu->initCounter = 10;
+  const size_t before = pairs.size();
+  clock(10, 1);
   EXPECT_FALSE(papu->initingHardware);
+  EXPECT_EQ(pairs.size(), before);
+  EXPECT_EQ(papu->masterFrameCounter, 200);
+  clock(100, 1);
+  EXPECT_GT(pairs.size(), before);
+}
 
-  papu->reset();  // until the next reset
-  papu->writeReg(0x4015, 0x02);
-  EXPECT_TRUE(papu->initingHardware);
-  EXPECT_EQ(papu->initCounter, 2048);
+// Only a $4017 write with the interrupt-inhibit bit (6) clears the frame interrupt flag.
+TEST_F(PAPUTest, FrameFlagIsClearedOnlyByTheInhibitBit) {
+  for (int value : {0x00, 0x80, 0x40, 0xC0}) {
+    papu->frameIrqActive = true;
+    papu->writeReg(0x4017, value);
+    EXPECT_EQ(papu->frameIrqActive, (value & 0x40) == 0) << value;
+  }
 }
 
 // A long call runs only up to the next output pair and carries the rest.
@@ -177,7 +178,7 @@ TEST_F(PAPUTest, FourStepSequenceTiming) {
   }
 }
 
-TEST_F(PAPUTest, FrameInterruptRepeatsUntilStatusRead) {
+TEST_F(PAPUTest, FrameInterruptHoldsTheLineUntilStatusRead) {
   papu->writeReg(0x4017, 0x00);
   int cycles = 0;
   while (!papu->frameIrqActive && cycles < 40000) {
@@ -187,14 +188,15 @@ TEST_F(PAPUTest, FrameInterruptRepeatsUntilStatusRead) {
   ASSERT_TRUE(papu->frameIrqActive);
   EXPECT_EQ(papu->derivedFrameCounter, 3);
   EXPECT_EQ(cycles, (14915 * 4 + 1) / 2);
+  EXPECT_TRUE(nes->cpu->irqRequested);  // requested when the flag was set
+  EXPECT_EQ(nes->cpu->irqType, NesCore::CPU::IRQ_NORMAL);
   for (int i = 0; i < 3; i++) {
-    nes->cpu->irqRequested = false;
     papu->clockFrameCounter(2);
-    EXPECT_TRUE(nes->cpu->irqRequested) << i;
-    EXPECT_EQ(nes->cpu->irqType, NesCore::CPU::IRQ_NORMAL);
+    EXPECT_TRUE(nes->cpu->irqLineHeld()) << i;  // and held until acknowledged
   }
   EXPECT_EQ(papu->readReg(0x4015) & 0x40, 0x40);
   EXPECT_FALSE(papu->frameIrqActive);
+  EXPECT_FALSE(nes->cpu->irqLineHeld());
   EXPECT_EQ(papu->readReg(0x4015) & 0x40, 0);
   nes->cpu->irqRequested = false;
   papu->clockFrameCounter(2);
@@ -322,15 +324,14 @@ TEST(PAPUCartridge, SpritecansPairRateAndWav) {
   EXPECT_EQ(std::filesystem::file_size(std::string(PELINOR_BINARY_DIR) + "/spritecans.wav"), 44 + wav.Pairs() * 4);
 }
 
-// The public sound test cartridges. Those marked false test behaviour this unit does
-// differently by design (lengths load on disabled triangle/noise channels, $4017 writes
-// clear the frame flag, the start-up freeze, instruction-grained timing): they must still
-// run to a result without crashing.
+// The public sound test cartridges. Those marked false test what this unit does
+// differently by design (instruction-grained timing, the sample channel's one-byte buffer):
+// they must still run to a result without crashing.
 TEST(PAPUCartridge, SoundTestCartridges) {
   const std::string dir = std::string(PELINOR_TEST_ROMS) + "/apu/apu_test/";
   PELINOR_NEEDS(std::filesystem::exists(dir), "test cartridges not found at " << PELINOR_TEST_ROMS);
   struct Case { const char* name; bool passes; };
-  const Case cases[] = {{"1-len_ctr", false},        {"2-len_table", true}, {"3-irq_flag", false},
+  const Case cases[] = {{"1-len_ctr", true},         {"2-len_table", true}, {"3-irq_flag", true},
                         {"4-jitter", false},         {"5-len_timing", false}, {"6-irq_flag_timing", false},
                         {"7-dmc_basics", false},     {"8-dmc_rates", true}};
   for (const Case& c : cases) {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/audio/PAPU.h"
 #include "core/console/MMAP.h"
 #include "core/console/NES.h"
 #include "game/OPTS.h"
@@ -119,7 +121,15 @@ INSTANTIATE_TEST_SUITE_P(
         AluCase{"ORA_zero", 0x09, 0x00, 0x00, 1, 0, 0x00, 1, 0, 0, true},
         AluCase{"EOR", 0x49, 0xFF, 0x0F, 0, 0, 0xF0, 0, 0, 1, false},
         AluCase{"LDA_zero", 0xA9, 0x55, 0x00, 0, 0, 0x00, 0, 0, 0, true},
-        AluCase{"LDA_negative", 0xA9, 0x00, 0x80, 0, 0, 0x80, 0, 0, 1, false}),
+        AluCase{"LDA_negative", 0xA9, 0x00, 0x80, 0, 0, 0x80, 0, 0, 1, false},
+        // The undocumented immediate instructions.
+        AluCase{"SBC_EB_as_E9", 0xEB, 0x00, 0x01, 1, 0, 0xFF, 0, 0, 1, false},
+        AluCase{"ANC_carry_from_sign", 0x0B, 0xF0, 0x8F, 0, 0, 0x80, 1, 0, 1, false},
+        AluCase{"ANC_2B", 0x2B, 0x0F, 0x70, 1, 0, 0x00, 0, 0, 0, true},
+        AluCase{"ALR_and_then_shift", 0x4B, 0xFF, 0x03, 0, 0, 0x01, 1, 0, 0, false},
+        AluCase{"ARR_carry_and_overflow_from_bits_6_and_5", 0x6B, 0xFF, 0xFF, 1, 0, 0xFF, 1, 0, 1, false},
+        AluCase{"ARR_overflow_only", 0x6B, 0xFF, 0x40, 0, 0, 0x20, 0, 1, 0, false},
+        AluCase{"LXA_loads_the_operand", 0xAB, 0x12, 0x85, 0, 0, 0x85, 0, 0, 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CpuTest, ZeroFieldHoldsTheResultValue) {
@@ -204,6 +214,109 @@ INSTANTIATE_TEST_SUITE_P(Shift, CpuShiftTest,
                                            ShiftCase{"ROR_carry_in", 0x6A, 0x02, 1, 0x81, 0, 1, false},
                                            ShiftCase{"ROR_carry_out", 0x6A, 0x01, 0, 0x00, 1, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The undocumented instructions on a zero-page operand: what they leave in A, X and the
+// operand, and the carry and zero flags.
+struct MemoryOpCase {
+  const char* name;
+  int opcode;  // zero-page form
+  int a, x, m, carry;
+  int wantA, wantX, wantM, wantC;
+  bool wantZ;
+};
+
+class CpuUndocumentedMemoryTest : public CpuTest, public ::testing::WithParamInterface<MemoryOpCase> {};
+
+TEST_P(CpuUndocumentedMemoryTest, ResultAndFlags) {
+  const MemoryOpCase& c = GetParam();
+  program({c.opcode, 0x40});
+  cpu->mem[0x40] = c.m;
+  cpu->REG_ACC = c.a;
+  cpu->REG_X = c.x;
+  cpu->F_CARRY = c.carry;
+  cpu->emulate();
+  EXPECT_FALSE(nes.isCrash);
+  EXPECT_EQ(cpu->REG_ACC, c.wantA);
+  EXPECT_EQ(cpu->REG_X, c.wantX);
+  EXPECT_EQ(cpu->mem[0x40], c.wantM);
+  EXPECT_EQ(cpu->F_CARRY, c.wantC);
+  EXPECT_EQ(zeroFlag(), c.wantZ);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Undocumented, CpuUndocumentedMemoryTest,
+    ::testing::Values(
+        // name, opcode, A, X, M, C -> A, X, M, C, Z
+        MemoryOpCase{"SLO_shift_then_or", 0x07, 0x10, 0, 0x81, 0, 0x12, 0, 0x02, 1, false},
+        MemoryOpCase{"RLA_rotate_then_and", 0x27, 0xFF, 0, 0x81, 1, 0x03, 0, 0x03, 1, false},
+        MemoryOpCase{"SRE_shift_then_eor", 0x47, 0x01, 0, 0x81, 0, 0x41, 0, 0x40, 1, false},
+        MemoryOpCase{"RRA_rotate_then_add_with_its_carry", 0x67, 0x10, 0, 0x02, 1, 0x91, 0, 0x81, 0, false},
+        MemoryOpCase{"DCP_decrement_then_compare", 0xC7, 0x40, 0, 0x41, 0, 0x40, 0, 0x40, 1, true},
+        MemoryOpCase{"ISC_increment_then_subtract", 0xE7, 0x20, 0, 0x0F, 1, 0x10, 0, 0x10, 1, false},
+        MemoryOpCase{"LAX_loads_A_and_X", 0xA7, 0x00, 0x00, 0x80, 0, 0x80, 0x80, 0x80, 0, false},
+        MemoryOpCase{"SAX_stores_A_and_X", 0x87, 0xF0, 0x3C, 0xFF, 0, 0xF0, 0x3C, 0x30, 0, false},
+        MemoryOpCase{"NOP_zp_changes_nothing", 0x04, 0x12, 0x34, 0x56, 1, 0x12, 0x34, 0x56, 1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CpuTest, AxsSubtractsFromAAndXIntoX) {
+  program({0xCB, 0x10});  // AXS #$10
+  cpu->REG_ACC = 0xF0;
+  cpu->REG_X = 0x3C;
+  cpu->emulate();
+  EXPECT_EQ(cpu->REG_X, 0x20);
+  EXPECT_EQ(cpu->REG_ACC, 0xF0);
+  EXPECT_EQ(cpu->F_CARRY, 1);
+}
+
+TEST_F(CpuTest, UnstableStoresAndTheHighByteOfTheAddress) {
+  // SHX $0400,Y: X AND ($04 + 1), no page crossed.
+  program({0x9E, 0x00, 0x04});
+  cpu->REG_X = 0xFF;
+  cpu->REG_Y = 0x10;
+  cpu->emulate();
+  EXPECT_EQ(cpu->mem[0x0410], 0x05);
+  // SHX $04F0,Y crossing into page 5: the stored value 2 AND 5 = 0 is also the high byte.
+  program({0x9E, 0xF0, 0x04});
+  cpu->REG_X = 0x02;
+  cpu->REG_Y = 0x20;
+  cpu->mem[0x0010] = 0x77;
+  cpu->emulate();
+  EXPECT_EQ(cpu->mem[0x0010], 0x00);
+  // TAS $0400,Y: SP = A AND X, and that AND 5 stored.
+  program({0x9B, 0x00, 0x04});
+  cpu->REG_ACC = 0x3F;
+  cpu->REG_X = 0xF7;
+  cpu->REG_Y = 0x00;
+  cpu->emulate();
+  EXPECT_EQ(cpu->REG_SP, 0x137);
+  EXPECT_EQ(cpu->mem[0x0400], 0x05);
+  // LAS $0400,Y: A, X and SP = memory AND SP.
+  program({0xBB, 0x00, 0x04});
+  cpu->mem[0x0400] = 0xF1;
+  cpu->emulate();
+  EXPECT_EQ(cpu->REG_ACC, 0x31);
+  EXPECT_EQ(cpu->REG_X, 0x31);
+  EXPECT_EQ(cpu->REG_SP, 0x131);
+}
+
+TEST_F(CpuTest, OnlyTheTwelveHaltingOpcodesStopTheConsole) {
+  const std::vector<int> halting = {0x02, 0x12, 0x22, 0x32, 0x42, 0x52, 0x62, 0x72, 0x92, 0xB2, 0xD2, 0xF2};
+  KIROCore::MyLog::SetLogFunc([](const std::string&) {});
+  for (int op = 0; op < 256; op++) {
+    program({op, 0x00, 0x03});  // operands point into RAM at $0300
+    cpu->REG_SP = 0x1F0;
+    for (int a = 0x1F1; a <= 0x1F3; a++) cpu->mem[a] = 0;  // RTI and RTS return to $0001
+    nes.isCrash = false;
+    const int cycles = cpu->emulate();
+    const bool halts = std::find(halting.begin(), halting.end(), op) != halting.end();
+    EXPECT_EQ(nes.isCrash, halts) << "opcode " << op;
+    if (!halts) {
+      EXPECT_GE(cycles, 2) << "opcode " << op;
+    }
+  }
+  KIROCore::MyLog::SetLogFunc(nullptr);
+  nes.isCrash = false;
+}
 
 TEST_F(CpuTest, IncrementsAndDecrementsWrap) {
   program({0xC6, 0x40, 0xE6, 0x41, 0xCA, 0xC8});  // DEC $40; INC $41; DEX; INY
@@ -295,9 +408,25 @@ INSTANTIATE_TEST_SUITE_P(
                       CycleCase{"ORA_postindexed_cross", {0x11, 0x10}, 0, 1, 5},
                       CycleCase{"SBC_postindexed_cross", {0xF1, 0x10}, 0, 1, 5},
                       CycleCase{"AND_absX_cross", {0x3D, 0xFF, 0x12}, 1, 0, 5},
-                      CycleCase{"LDA_preindexed_wraps", {0xA1, 0xF0}, 0x20, 0, 7},
+                      CycleCase{"LDA_preindexed_wraps_without_a_cycle", {0xA1, 0xF0}, 0x20, 0, 6},
                       CycleCase{"LDA_preindexed", {0xA1, 0x10}, 0x00, 0, 6},
                       CycleCase{"CPX_abs", {0xEC, 0xFF, 0x12}, 1, 0, 4},
+                      // Undocumented: the reads take the page-cross cycle, the read-modify-writes
+                      // and the stores do not.
+                      CycleCase{"NOP_absX_cross", {0x1C, 0xFF, 0x12}, 1, 0, 5},
+                      CycleCase{"NOP_absX_same_page", {0xFC, 0x00, 0x12}, 1, 0, 4},
+                      CycleCase{"NOP_implied", {0x1A}, 0, 0, 2},
+                      CycleCase{"NOP_immediate", {0x80, 0x00}, 0, 0, 2},
+                      CycleCase{"NOP_zpX", {0x14, 0x00}, 0, 0, 4},
+                      CycleCase{"LAX_postindexed_cross", {0xB3, 0x10}, 0, 1, 6},
+                      CycleCase{"LAX_absY_same_page", {0xBF, 0x00, 0x12}, 0, 1, 4},
+                      CycleCase{"DCP_postindexed_cross", {0xD3, 0x10}, 0, 1, 8},
+                      CycleCase{"ISC_absX_cross", {0xFF, 0xFF, 0x12}, 1, 0, 7},
+                      CycleCase{"SLO_preindexed", {0x03, 0x10}, 0, 0, 8},
+                      CycleCase{"SAX_zpY", {0x97, 0x10}, 0, 1, 4},
+                      CycleCase{"LAS_absY_cross", {0xBB, 0xFF, 0x12}, 0, 1, 5},
+                      CycleCase{"SHY_absX_cross", {0x9C, 0xFF, 0x12}, 1, 0, 5},
+                      CycleCase{"AHX_postindexed", {0x93, 0x20}, 0, 1, 6},
                       CycleCase{"JSR", {0x20, 0x00, 0x90}, 0, 0, 6},
                       CycleCase{"JMP_indirect", {0x6C, 0x10, 0x00}, 0, 0, 5}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -403,8 +532,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BranchCase{"BNE_other_page", 0x80F0, 0xD0, 0x20, true, 4},
                       BranchCase{"BNE_backward_same_page", 0x8050, 0xD0, 0xF0, true, 3},
                       BranchCase{"BNE_backward_other_page", 0x8010, 0xD0, 0xE0, true, 4},
-                      // The page test compares the opcode address minus 1 with the target minus 1.
-                      BranchCase{"BNE_first_byte_of_page", 0x8000, 0xD0, 0x10, true, 4},
+                      // The page test compares the next instruction with the target.
+                      BranchCase{"BNE_first_byte_of_page", 0x8000, 0xD0, 0x10, true, 3},
+                      BranchCase{"BNE_next_instruction_on_the_target_page", 0x80FE, 0xD0, 0x10, true, 3},
+                      BranchCase{"BNE_back_from_the_start_of_a_page", 0x8100, 0xD0, 0xFC, true, 4},
+                      BranchCase{"BCS_at_the_end_of_a_page_back_into_it", 0x80FE, 0xB0, 0xF0, true, 4},
                       BranchCase{"BEQ_same_page", 0x8010, 0xF0, 0x04, true, 3},
                       BranchCase{"BPL_other_page", 0x80F0, 0x10, 0x20, true, 4},
                       BranchCase{"BCC_taken", 0x8010, 0x90, 0x04, true, 3},
@@ -412,15 +544,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BranchCase{"BVC_other_page", 0x80F0, 0x50, 0x20, true, 4},
                       BranchCase{"BVS_same_page", 0x8010, 0x70, 0x04, true, 3},
                       BranchCase{"BMI_same_page", 0x8010, 0x30, 0x04, true, 3},
-                      BranchCase{"BMI_other_page_adds_one_only", 0x80F0, 0x30, 0x20, true, 3},
+                      BranchCase{"BMI_other_page", 0x80F0, 0x30, 0x20, true, 4},
                       BranchCase{"BMI_not_taken", 0x8010, 0x30, 0x04, false, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CpuTest, JmpIndirectTakesTheHighByteFromTheSamePageOfTheArray) {
-  cpu->mem[0x10FF] = 0x34;
-  cpu->mem[0x1000] = 0x12;
-  cpu->mem[0x00FF] = 0x99;  // the RAM cells these addresses mirror are not used
-  cpu->mem[0x0000] = 0x99;
+TEST_F(CpuTest, JmpIndirectReadsThePointerThroughTheRamMirrors) {
+  cpu->mem[0x00FF] = 0x34;  // $10FF mirrors $00FF, and the page wrap leads to $1000, mirroring $0000
+  cpu->mem[0x0000] = 0x12;
+  cpu->mem[0x10FF] = 0x99;  // cells of the array that no address reaches
+  cpu->mem[0x1000] = 0x99;
   cpu->mem[0x1100] = 0x99;
   program({0x6C, 0xFF, 0x10});
   EXPECT_EQ(cpu->emulate(), 5);
@@ -586,6 +718,63 @@ TEST_F(CpuTest, NmiIsTakenWhileControlBit7IsSetEvenWithInterruptsDisabled) {
   EXPECT_EQ(cpu->F_INTERRUPT, 1);
 }
 
+TEST_F(CpuTest, NmiSetsTheInterruptFlag) {
+  setVector(0xFFFA, 0x9000);
+  cpu->mem[0x9000] = 0xEA;
+  program({0xEA});
+  cpu->mem[0x2000] = 0x80;
+  cpu->F_INTERRUPT = 0;
+  cpu->requestIrq(CPU::IRQ_NMI);
+  cpu->emulate();
+  EXPECT_EQ(pc(), 0x9001);
+  EXPECT_EQ(cpu->F_INTERRUPT, 1);
+  EXPECT_EQ(cpu->mem[0x1FD] & 0x04, 0);  // the pushed status keeps the flag as it was
+}
+
+// A normal request is a level: while a source holds it (here the sound unit's frame
+// interrupt), it waits through a masked stretch and an interrupt taken meanwhile, is taken
+// once the I flag opens, again after the handler's RTI while still held, and never once the
+// source has withdrawn it.
+TEST_F(CpuTest, HeldNormalRequestWaitsWhileMasked) {
+  setVector(0xFFFE, 0x9000);
+  setVector(0xFFFA, 0x9100);
+  cpu->mem[0x9000] = 0x40;  // RTI
+  cpu->mem[0x9100] = 0x40;  // RTI
+  program({0xEA, 0xEA, 0x58, 0xEA, 0x78, 0x58, 0xEA});  // NOP; NOP; CLI; NOP; SEI; CLI; NOP
+  cpu->F_INTERRUPT = 1;
+  cpu->mem[0x2000] = 0x80;
+  nes.papu->frameIrqEnabled = true;
+  nes.papu->frameIrqActive = true;
+  cpu->requestIrq(CPU::IRQ_NORMAL);
+  cpu->emulate();  // masked: the NOP runs
+  EXPECT_EQ(pc(), 0x8011);
+  // A vertical-blank interrupt in between does not lose it.
+  cpu->requestIrq(CPU::IRQ_NMI);
+  cpu->emulate();  // the NMI, then its RTI
+  EXPECT_EQ(pc(), 0x8011);
+  EXPECT_EQ(cpu->F_INTERRUPT, 1);
+  cpu->emulate();  // NOP
+  cpu->emulate();  // CLI
+  EXPECT_EQ(pc(), 0x8013);
+  EXPECT_EQ(cpu->emulate(), 6);  // the interrupt, then the RTI at its vector
+  EXPECT_EQ(pc(), 0x8013);
+  EXPECT_EQ(cpu->mem[0x1FE], 0x13);  // it was taken: the return address was pushed
+  // Still held (the handler did not acknowledge it): the RTI lets it through again. This
+  // time the handler reads $4015, which acknowledges it, before its RTI.
+  EXPECT_TRUE(cpu->irqRequested);
+  for (int a = 0x9000, i = 0; i < 4; i++) cpu->mem[a + i] = std::vector<int>{0xAD, 0x15, 0x40, 0x40}[i];
+  cpu->emulate();  // the interrupt and LDA $4015
+  cpu->emulate();  // RTI
+  EXPECT_FALSE(cpu->irqRequested);
+  cpu->emulate();  // the NOP runs
+  EXPECT_EQ(pc(), 0x8014);
+  cpu->emulate();  // SEI
+  cpu->emulate();  // CLI
+  cpu->emulate();  // NOP
+  EXPECT_EQ(pc(), 0x8017);
+  EXPECT_FALSE(cpu->irqRequested);
+}
+
 TEST_F(CpuTest, PendingRequestPriority) {
   cpu->requestIrq(CPU::IRQ_NMI);
   cpu->requestIrq(CPU::IRQ_NORMAL);
@@ -600,14 +789,15 @@ TEST_F(CpuTest, PendingRequestPriority) {
 // ---- Operand reads with side effects ----
 
 // The joypad port advances once per read, which makes the operand reads countable.
-TEST_F(CpuTest, AdcReadsItsOperandTwiceAndSbcOnlyOnSignChange) {
+TEST_F(CpuTest, AdcAndSbcReadTheirOperandOnce) {
   struct Case {
     int opcode, a;
     int wantReads;
   } cases[] = {
-      {0x6D, 0x00, 2},  // ADC $4016
-      {0xED, 0x10, 2},  // SBC $4016: 0x10 - 0x40 changes the sign
+      {0x6D, 0x00, 1},  // ADC $4016
+      {0xED, 0x10, 1},  // SBC $4016: 0x10 - 0x40 changes the sign
       {0xED, 0xC0, 1},  // SBC $4016: 0xC0 - 0x40 keeps it
+      {0xEB, 0x10, 0},  // SBC #$16, the undocumented opcode: no read of $4016
   };
   for (const Case& c : cases) {
     nes.mmap->joy1StrobeState = 0;
@@ -637,7 +827,7 @@ TEST_F(CpuTest, UndefinedOpcodeStopsTheConsole) {
 TEST_F(CpuTest, UndefinedOpcodeAddressHasNoLeadingZeros) {
   std::vector<std::string> lines;
   KIROCore::MyLog::SetLogFunc([&lines](const std::string& s) { lines.push_back(s); });
-  program({0xFF}, 0x0021);
+  program({0xF2}, 0x0021);
   cpu->emulate();
   KIROCore::MyLog::SetLogFunc(nullptr);
   ASSERT_EQ(lines.size(), 1u);

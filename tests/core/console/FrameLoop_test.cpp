@@ -48,6 +48,7 @@ void referenceFrame(NES& nes) {
         if (p.nmiCounter == 0) {
           p.requestEndFrame = false;
           p.startVBlank(false);
+          p.curX += budget;  // the rest of the instruction's dots go to the next frame
           return;
         }
       }

@@ -54,14 +54,15 @@ TEST_F(MemoryMap, OnlyAFallingStrobeEdgeRewinds) {
     const char* name;
     std::vector<int> writes;  // to 0x4016 after three reads
     int expectedStep;         // step of the next read
+    int expectedRead;         // what the next read of port 1 gives
   };
   const Case cases[] = {
-      {"1 then 0", {1, 0}, 0},
-      {"0 twice", {0, 0}, 3},
-      {"1 alone", {1}, 3},
-      {"1, 1, 0", {1, 1, 0}, 0},
-      {"3 then 2 (bit 0 only)", {3, 2}, 0},
-      {"2 then 0", {2, 0}, 3},
+      {"1 then 0", {1, 0}, 0, 0x41},
+      {"0 twice", {0, 0}, 3, 0x40},
+      {"1 alone: strobe high, button A", {1}, 3, 0x41},
+      {"1, 1, 0", {1, 1, 0}, 0, 0x41},
+      {"3 then 2 (bit 0 only)", {3, 2}, 0, 0x41},
+      {"2 then 0", {2, 0}, 3, 0x40},
   };
   for (const Case& c : cases) {
     strobe();
@@ -72,9 +73,27 @@ TEST_F(MemoryMap, OnlyAFallingStrobeEdgeRewinds) {
     for (int w : c.writes) mmap().write(0x4016, w);
     EXPECT_EQ(mmap().joy1StrobeState, c.expectedStep) << c.name;
     EXPECT_EQ(mmap().joy2StrobeState, c.expectedStep) << c.name;
-    EXPECT_EQ(mmap().load(0x4016), c.expectedStep == 0 ? 0x41 : 0x40) << c.name;
+    EXPECT_EQ(mmap().load(0x4016), c.expectedRead) << c.name;
     mmap().write(0x4016, 0);
   }
+}
+
+// While the strobe bit is 1 the standard controller reloads continuously: every read of
+// either port gives button A and the sequence does not advance.
+TEST_F(MemoryMap, StrobeHighReadsButtonAWithoutAdvancing) {
+  nes.controllers[1].buttonDown(CONTROLLER::BUTTON_A);
+  mmap().write(0x4016, 1);
+  for (int i = 0; i < 10; i++) {
+    EXPECT_EQ(mmap().load(0x4016), 0x40) << i;  // joypad 1's A released
+    EXPECT_EQ(mmap().load(0x4017), 0x49) << i;  // joypad 2's A held, light gun idle
+  }
+  nes.controllers[0].buttonDown(CONTROLLER::BUTTON_A);
+  EXPECT_EQ(mmap().load(0x4016), 0x41);  // the button as it is now
+  EXPECT_EQ(mmap().joy1StrobeState, 0);
+  EXPECT_EQ(mmap().joy2StrobeState, 0);
+  mmap().write(0x4016, 0);
+  EXPECT_EQ(mmap().load(0x4016), 0x41);  // A, then the sequence goes on
+  EXPECT_EQ(mmap().load(0x4016), 0x40);  // B
 }
 
 TEST_F(MemoryMap, LightGunBitsOfPort2) {
@@ -147,11 +166,40 @@ TEST_F(MemoryMap, WriteDecoding) {
   EXPECT_EQ(mem()[0x2009], 0);
   mmap().write(0x6000, 0x16);
   EXPECT_EQ(mem()[0x6000], 0x16);
-  // Mapper 0 has no registers in the cartridge space: the write lands in memory.
-  mmap().write(0x8000, 0x17);
-  EXPECT_EQ(mem()[0x8000], 0x17);
+  // Program ROM is read-only: a write to the cartridge space changes nothing.
+  const int program = mem()[0x8000];
+  mmap().write(0x8000, program ^ 0xFF);
+  mmap().write(0xFFFF, 0x17);
+  EXPECT_EQ(mem()[0x8000], program);
+  EXPECT_NE(mem()[0xFFFF], 0x17);
   mmap().writelow(0x0802, 0x18);
   EXPECT_EQ(mem()[0x0002], 0x18);
+}
+
+// Games clear all video memory from $0000 at start: on character ROM that changes nothing,
+// neither the video memory nor the shared tiles; character RAM takes the bytes.
+TEST_F(MemoryMap, PatternWritesReachOnlyCharacterRam) {
+  for (const int chr8k : {1, 0}) {
+    load(0, 2, chr8k);
+    NesCore::PPU& ppu = *nes.ppu;
+    const std::vector<int> vram = ppu.vramMem;
+    const auto tiles = ppu.ptTile;
+    const auto pixels = ppu.ptTile[0]->pix;
+    mmap().write(0x2006, 0x00);
+    mmap().write(0x2006, 0x00);
+    for (int i = 0; i < 32; i++) mmap().write(0x2007, 0xFF);
+    EXPECT_EQ(ppu.ptTile, tiles) << chr8k;
+    if (chr8k > 0) {
+      EXPECT_EQ(ppu.vramMem, vram);
+      EXPECT_EQ(ppu.ptTile[0]->pix, pixels);
+      EXPECT_TRUE(ppu.ptTile[0]->isOriginal);
+    } else {
+      EXPECT_EQ(ppu.vramMem[0x0000], 0xFF);
+      EXPECT_EQ(ppu.vramMem[0x001F], 0xFF);
+      EXPECT_EQ(ppu.ptTile[1]->pix[0], 3);
+    }
+    EXPECT_EQ(ppu.vramAddress, 0x0020);  // the address steps either way
+  }
 }
 
 TEST_F(MemoryMap, MirrorOfTheAddressRegisterReachesThePictureUnit) {
@@ -387,7 +435,9 @@ std::string loadError(const std::function<void()>& f) {
 
 TEST_P(RefusedCartridges, WithoutProgramBanks) {
   const RefusedCase& c = GetParam();
-  EXPECT_EQ(loadError([&] { nes.loadROMData(cartridge(c.mapper, 0, 1)); }), c.message);
+  // The loader refuses such a cartridge before any mapper sees it.
+  EXPECT_EQ(loadError([&] { nes.loadROMData(cartridge(c.mapper, 0, 1)); }),
+            "Not a valid NES ROM. Its header declares no program banks.");
 }
 
 TEST_P(RefusedCartridges, WhenTheImageIsNotValid) {
@@ -447,7 +497,9 @@ TEST_P(Programs, ReportPassed) {
 
 INSTANTIATE_TEST_SUITE_P(Asm, Programs,
                          ::testing::Values(ProgramCase{"mapper66_banks", false}, ProgramCase{"mapper2_banks", false},
-                                           ProgramCase{"mapper1_banks", false}, ProgramCase{"joypad", true}),
+                                           ProgramCase{"mapper1_banks", false}, ProgramCase{"joypad", true},
+                                           ProgramCase{"chr_rom_writes", false}, ProgramCase{"mmc3_irq", false},
+                                           ProgramCase{"mmc5_banks", false}),
                          [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/console/MMAP.h"
 #include "core/console/ROM.h"
 #include "core/video/PPU.h"
+#include "core/video/TILE.h"
 #include "game/GameButton.h"
 #include "game/GameFolderFiles.h"
 #include "util/SaveUtils.h"
@@ -114,6 +115,23 @@ TEST(NES, CrashedFrameRunsOnePass) {
   }
 }
 
+// Every processor cycle is three dots, none dropped at the end of a frame: a frame is
+// 262 x 341 dots (29780.67 cycles), and the dots an instruction has left when the frame
+// ends fall into the next one.
+TEST(NES, FramesKeepEveryDot) {
+  NES nes(quietOpts());
+  nes.loadROMData(nopCartridge());
+  nes.frame(false);
+  const auto phase = [&nes] { return 3 * static_cast<long long>(nes.cpu->totalCycles) - nes.ppu->curX; };
+  const long long first = phase();
+  for (int k = 1; k <= 300; k++) {
+    nes.frame(false);
+    ASSERT_EQ(nes.ppu->scanline, 0);
+    ASSERT_EQ(phase() - first, 89342LL * k) << "frame " << k;
+  }
+  EXPECT_NEAR(static_cast<double>(nes.cpu->totalCycles) / 301, 29780.67, 0.2);
+}
+
 TEST(NES, SpriteDmaIsWorkedOffInChunks) {
   NES nes(quietOpts());
   nes.loadROMData(nopCartridge());
@@ -151,8 +169,38 @@ TEST_F(GamesFolder, MissingGameKeepsThePreviousCartridge) {
   nes.loadROM("a.nes");
   nes.cpu->mem[0x123] = 0x55;
   nes.loadROM("missing.nes");
-  EXPECT_EQ(nes._romId, std::optional<std::string>("missing.nes"));
+  EXPECT_EQ(nes._romId, std::optional<std::string>("a.nes"));  // still names the game that runs
   EXPECT_EQ(nes.cpu->mem[0x123], 0x55);
+  EXPECT_FALSE(nes.isCrash);
+}
+
+// A cartridge that cannot be loaded (cut short, or with a mapper we lack) leaves the running
+// game exactly as it was, its name and the tile numbering included.
+TEST_F(GamesFolder, AFailedLoadLeavesTheConsoleAsItWas) {
+  put("a.nes", nopCartridge());
+  KIROCore::Bytes shortFile = nopCartridge();
+  shortFile.resize(shortFile.size() - 1);
+  put("short.nes", shortFile);
+  PelinorTest::CartridgeBuilder mmc2;
+  mmc2.mapper = 9;
+  put("mmc2.nes", mmc2.build());
+  NES nes(quietOpts(), games());
+  nes.loadROM("a.nes");
+  for (int i = 0; i < 3; i++) nes.frame(false);
+  const KIROCore::Bytes before = nes.ToBytes();
+  const NesCore::ROM* cartridge = nes.rom.get();
+  const NesCore::MMAP* mapper = nes.mmap.get();
+  const int tiles = nes.tileIds.Peek();
+  for (const char* id : {"short.nes", "mmc2.nes"}) {
+    EXPECT_THROW(nes.loadROM(id), std::runtime_error) << id;
+    EXPECT_EQ(nes._romId, std::optional<std::string>("a.nes")) << id;
+    EXPECT_EQ(nes.rom.get(), cartridge) << id;
+    EXPECT_EQ(nes.mmap.get(), mapper) << id;
+    EXPECT_EQ(nes.tileIds.Peek(), tiles) << id;
+    EXPECT_EQ(nes.ToBytes(), before) << id;
+    EXPECT_FALSE(nes.isCrash) << id;
+  }
+  nes.frame(false);
   EXPECT_FALSE(nes.isCrash);
 }
 

@@ -54,6 +54,22 @@ TEST(OpdataTest, ExactlyTheDocumentedOpcodesAreDefined) {
   for (int op : {0x02, 0x80, 0xFF, 0x1A, 0xEB, 0x9C}) EXPECT_EQ(d.opdata[op], 255) << "opcode " << op;
 }
 
+TEST(OpdataTest, TheUndocumentedOpcodesHaveATableOfTheirOwn) {
+  OPDATA d;
+  int undocumented = 0;
+  for (int op = 0; op < 256; op++) {
+    if (OPDATA::UNDOCUMENTED[op] == 255) continue;
+    undocumented++;
+    EXPECT_EQ(d.opdata[op], 255) << "opcode " << op << " is in both tables";
+  }
+  EXPECT_EQ(undocumented, 93);
+  for (int op : {0x02, 0x12, 0x92, 0xF2, 0xEA, 0xA9}) EXPECT_EQ(OPDATA::UNDOCUMENTED[op], 255) << "opcode " << op;
+  EXPECT_EQ(OPDATA::UNDOCUMENTED[0xEB], packed(OPDATA::INS_SBC, OPDATA::ADDR_IMM, 2, 2));
+  EXPECT_EQ(OPDATA::UNDOCUMENTED[0x1C], packed(OPDATA::INS_NOP, OPDATA::ADDR_ABSX, 3, 4));
+  EXPECT_EQ(OPDATA::UNDOCUMENTED[0xD3], packed(OPDATA::INS_DCP, OPDATA::ADDR_POSTIDXIND, 2, 8));
+  EXPECT_EQ(OPDATA::UNDOCUMENTED[0xB7], packed(OPDATA::INS_LAX, OPDATA::ADDR_ZPY, 2, 4));
+}
+
 TEST(OpdataTest, SizeFollowsTheAddressingMode) {
   static const int kSize[13] = {2, 2, 1, 3, 1, 2, 2, 2, 3, 3, 2, 2, 3};
   OPDATA d;

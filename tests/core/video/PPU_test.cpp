@@ -49,6 +49,7 @@ TEST_F(PpuFixture, DataPortReadsAreBufferedExceptPalette) {
   ppu.setMirroring(ROM::HORIZONTAL_MIRRORING);
   poke(0x2000, {0x11, 0x22});
   poke(0x3F01, {0x2A});
+  poke(0x2F01, {0x77});  // the name-table byte under the palette entry
 
   setAddress(0x2000);
   ppu.vramBufferedReadValue = 0x99;
@@ -58,8 +59,8 @@ TEST_F(PpuFixture, DataPortReadsAreBufferedExceptPalette) {
 
   setAddress(0x3F01);
   ppu.vramBufferedReadValue = 0x55;
-  EXPECT_EQ(ppu.vramLoad(), 0x2A);  // palette comes back at once
-  EXPECT_EQ(ppu.vramBufferedReadValue, 0x55);
+  EXPECT_EQ(ppu.vramLoad(), 0x2A);  // palette comes back at once...
+  EXPECT_EQ(ppu.vramBufferedReadValue, 0x77);  // ...and the buffer takes the byte under it
   ppu.cntsToAddress();
   EXPECT_EQ(ppu.vramAddress, 0x3F02);
 }
@@ -203,15 +204,16 @@ TEST_F(PpuFixture, SpriteMemoryWritesDecodeAttributesAndWrap) {
   EXPECT_EQ(ppu.sramAddress, 29);
 }
 
-TEST_F(PpuFixture, SpriteDmaCopiesFromTheSpriteAddressAndHalts) {
+TEST_F(PpuFixture, SpriteDmaWritesTheWholePageFromTheSpriteAddressAndHalts) {
   for (int i = 0; i < 256; i++) nes.cpu->mem[0x0200 + i] = i ^ 0x5A;
   ppu.sramAddress = 0x10;
   const int halted = nes.cpu->cyclesToHalt;
   ppu.sramDMA(2);
-  for (int i = 0; i < 0x10; i++) EXPECT_EQ(ppu.spriteMem[i], 0);
-  for (int i = 0x10; i < 256; i++) EXPECT_EQ(ppu.spriteMem[i], i ^ 0x5A);
-  EXPECT_EQ(ppu.sprY[4], 0x10 ^ 0x5A);
-  EXPECT_EQ(ppu.sprX[63], 0xFF ^ 0x5A);
+  // Byte i of the page lands at the sprite address + i, wrapping at the end.
+  for (int i = 0; i < 256; i++) EXPECT_EQ(ppu.spriteMem[(0x10 + i) & 0xFF], i ^ 0x5A) << i;
+  EXPECT_EQ(ppu.sprY[4], 0x00 ^ 0x5A);
+  EXPECT_EQ(ppu.sprX[63], 0xEF ^ 0x5A);
+  EXPECT_EQ(ppu.sprX[3], 0xFF ^ 0x5A);
   EXPECT_EQ(ppu.sramAddress, 0x10);
   EXPECT_EQ(nes.cpu->cyclesToHalt - halted, 513);
 
@@ -228,7 +230,13 @@ class Sprite0 : public PpuFixture {
     ppu.setMirroring(ROM::HORIZONTAL_MIRRORING);
     // Tile 1: only its top row is opaque.
     poke(0x0010, {0xFF, 0, 0, 0, 0, 0, 0, 0});
-    ppu.startFrame();  // priority record of a fresh frame
+    reg(0x2001, 0x1E);  // background and sprites shown, also in the left 8 columns
+    ppu.startFrame();   // priority record of a fresh frame...
+    background(true);   // ...with an opaque background everywhere
+  }
+  // Marks every pixel's background as opaque or transparent in the priority record.
+  void background(bool opaque) {
+    for (auto& p : ppu.pixrendered) p = static_cast<uint16_t>(opaque ? p | 0x100 : p & ~0x100);
   }
 };
 
@@ -281,6 +289,39 @@ TEST_F(Sprite0, HitNeedsAnOpaquePixelOnTheTestedLine) {
     EXPECT_EQ(ppu.checkSprite0(c.scan), c.hitX >= 0) << "x " << c.x << " scan " << c.scan;
     EXPECT_EQ(ppu.spr0HitX, c.hitX);
     EXPECT_EQ(ppu.spr0HitY, c.hitX >= 0 ? c.scan : -1);
+  }
+}
+
+// An opaque sprite pixel hits only over an opaque background pixel, never at x = 255, not
+// at x < 8 while either left-edge clip bit hides it, and only with both layers shown.
+TEST_F(Sprite0, HitNeedsOpaqueBackgroundBothLayersAndAVisibleColumn) {
+  struct Case {
+    const char* name;
+    bool opaqueBackground;
+    int mask;  // $2001
+    int x, hitX;
+  };
+  const Case cases[] = {
+      {"transparent background", false, 0x1E, 30, -1},
+      {"opaque background", true, 0x1E, 30, 30},
+      {"both clipped: from x = 8", true, 0x18, 2, 8},
+      {"background clipped", true, 0x1C, 2, 8},
+      {"sprites clipped", true, 0x1A, 2, 8},
+      {"no clipping", true, 0x1E, 2, 2},
+      {"sprites off", true, 0x0E, 30, -1},
+      {"background off", true, 0x16, 30, -1},
+      {"only pixel at x = 255", true, 0x1E, 255, -1},
+      {"x = 248 hits at 248", true, 0x1E, 248, 248},
+  };
+  for (const Case& c : cases) {
+    reg(0x2001, c.mask);
+    background(c.opaqueBackground);
+    ppu.sprY[0] = 49;
+    ppu.sprTile[0] = 1;
+    ppu.sprX[0] = c.x;
+    ppu.vertFlip[0] = false;
+    EXPECT_EQ(ppu.checkSprite0(50), c.hitX >= 0) << c.name;
+    EXPECT_EQ(ppu.spr0HitX, c.hitX) << c.name;
   }
 }
 

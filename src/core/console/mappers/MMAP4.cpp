@@ -15,7 +15,8 @@ void MMAP4::write(int address, int value) {
     MMAP::write(address, value);
     return;
   }
-  switch (address) {
+  // The board sees A15-A13 and A0 only: each register has its mirrors through its 8 KB.
+  switch (address & 0xE001) {
     case 0x8000: {
       command = value & 7;
       const int s = (value >> 6) & 1;
@@ -27,9 +28,13 @@ void MMAP4::write(int address, int value) {
     case 0x8001: executeCommand(command, value); break;
     case 0xA000: nes->ppu->setMirroring((value & 1) ? ROM::HORIZONTAL_MIRRORING : ROM::VERTICAL_MIRRORING); break;
     case 0xA001: KIROCore::MyLog::error("not implemented 4"); break;
-    case 0xC000: irqCounter = value; break;
-    case 0xC001: irqLatchValue = value; break;
-    case 0xE000: irqEnable = 0; break;
+    case 0xC000: irqLatchValue = value; break;
+    // The counter reloads at the next clock.
+    case 0xC001: irqCounter = 0; break;
+    case 0xE000:
+      irqEnable = 0;
+      pageNumber &= ~IRQ_HELD;  // acknowledged: the interrupt line is released
+      break;
     case 0xE001: irqEnable = 1; break;
     default: break;
   }
@@ -81,13 +86,31 @@ void MMAP4::loadROM() {
   nes->cpu->requestIrq(CPU::IRQ_RESET);
 }
 
+// At each clock a zero counter takes the reload value, any other counts down; reaching zero
+// with interrupts enabled holds the interrupt line. The counter runs while interrupts are
+// disabled too.
 void MMAP4::clockIrqCounter() {
-  if (irqEnable != 1) return;
-  irqCounter--;
-  if (irqCounter < 0) {
-    nes->cpu->requestIrq(CPU::IRQ_NORMAL);
+  if (irqCounter == 0)
     irqCounter = irqLatchValue;
+  else
+    irqCounter--;
+  if (irqCounter == 0 && irqEnable == 1) {
+    pageNumber |= IRQ_HELD;
+    nes->cpu->requestIrq(CPU::IRQ_NORMAL);
   }
+}
+
+// The counter is clocked by rises of A12. While the picture unit fetches (rendering on,
+// pre-render and picture lines) its line-end clock stands for them; otherwise an address
+// the processor puts on the bus ($2006, $2007) clocks it when A12 goes from 0 to 1.
+void MMAP4::latchAccess(int address) {
+  const bool high = (address & 0x1000) != 0;
+  const bool wasHigh = (pageNumber & A12_HIGH) != 0;
+  pageNumber = (pageNumber & ~A12_HIGH) | (high ? A12_HIGH : 0);
+  if (!high || wasHigh) return;
+  const PPU& ppu = *nes->ppu;
+  const bool fetching = (ppu.f_bgVisibility == 1 || ppu.f_spVisibility == 1) && ppu.scanline >= 20 && ppu.scanline <= 260;
+  if (!fetching) clockIrqCounter();
 }
 
 }  // namespace NesCore

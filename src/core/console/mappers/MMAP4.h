@@ -21,6 +21,8 @@ class MMAP4 : public MMAP {
   void write(int address, int value) override;
   void loadROM() override;
   void clockIrqCounter() override;
+  void latchAccess(int address) override;
+  bool irqLine() const override { return (pageNumber & IRQ_HELD) != 0; }
   void Serialize(KIROCore::Archive& aArchive) override;
 
   void executeCommand(int cmd, int arg);
@@ -28,6 +30,11 @@ class MMAP4 : public MMAP {
   int command = 0;
   int prgAddressSelect = 0;
   int chrAddressSelect = 0;
+  // Bit 0 (IRQ_HELD): the scanline counter holds the interrupt line, from the counter
+  // reaching zero with interrupts enabled to a $E000 write. Bit 1 (A12_HIGH): the level of
+  // the picture address line A12 at the last address the processor put on the bus.
+  static constexpr int IRQ_HELD = 1;
+  static constexpr int A12_HIGH = 2;
   int pageNumber = 0;
   int irqCounter = 0;
   int irqLatchValue = 0;

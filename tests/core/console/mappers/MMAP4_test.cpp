@@ -95,19 +95,30 @@ TEST_F(Mmc3, CharacterCommands) {
   }
 }
 
-TEST_F(Mmc3, OnlyTheExactRegisterAddressesAct) {
-  const std::vector<int> memBefore = mem();
-  const auto tilesBefore = nes.ppu->ptTile;
-  const int mirroringBefore = nes.ppu->currentMirroring;
-  for (int a : {0x8002, 0x9FFF, 0xA002, 0xBFFF, 0xC002, 0xDFFF, 0xE002, 0xFFFF}) mmc3().write(a, 0x47);
-  EXPECT_EQ(mem(), memBefore);
-  EXPECT_EQ(nes.ppu->ptTile, tilesBefore);
-  EXPECT_EQ(nes.ppu->currentMirroring, mirroringBefore);
-  EXPECT_EQ(mmc3().command, 0);
-  EXPECT_EQ(mmc3().prgAddressSelect, 0);
-  EXPECT_EQ(mmc3().irqCounter, 0);
-  EXPECT_EQ(mmc3().irqLatchValue, 0);
-  EXPECT_EQ(mmc3().irqEnable, 0);
+// The board decodes A15-A13 and A0 only: every address of an 8 KB range reaches the
+// register of its parity, exactly as the first two addresses do.
+TEST_F(Mmc3, RegistersDecodeByA15ToA13AndA0) {
+  struct Write {
+    int address, value;
+  };
+  const std::vector<Write> writes = {{0x8000, 0x46}, {0x8001, 5},    {0x8000, 0x82}, {0x8001, 9}, {0xA000, 1},
+                                     {0xC000, 7},    {0xC001, 0},    {0xE001, 0},    {0xE000, 0}, {0xE001, 0}};
+  const auto state = [this] {
+    std::vector<int> s = mem();
+    for (const auto& t : nes.ppu->ptTile) s.push_back(t->Id);
+    MMAP4& m = mmc3();
+    for (int v : {nes.ppu->currentMirroring, m.command, m.prgAddressSelect, m.chrAddressSelect, m.irqCounter,
+                  m.irqLatchValue, m.irqEnable})
+      s.push_back(v);
+    return s;
+  };
+  for (const Write& w : writes) mmc3().write(w.address, w.value);
+  const std::vector<int> direct = state();
+  for (int mirror : {0x1FFE, 0x0F32, 0x0002}) {
+    load(4, 16, 2);
+    for (const Write& w : writes) mmc3().write(w.address + mirror, w.value);
+    EXPECT_EQ(state(), direct) << "mirror offset " << mirror;
+  }
   EXPECT_TRUE(errors.empty());
 }
 
@@ -127,38 +138,63 @@ TEST_F(Mmc3, WritesBelowTheCartridgeSpaceReachMemory) {
   EXPECT_EQ(mem()[0x0003], 0x34);
 }
 
-TEST_F(Mmc3, ScanlineCounterRequestsAfterCounterPlusOneClocks) {
+// $C000 holds the reload value and $C001 clears the counter, which then reloads at the next
+// clock; a zero counter reloads, any other counts down, and reaching zero with interrupts
+// enabled raises the request: the first one latch + 1 clocks after $C001, then every
+// latch + 1 clocks (every clock with a latch of 0).
+TEST_F(Mmc3, ScanlineCounterReloadsAtZeroAndRequestsOnReachingIt) {
   struct Case {
-    int counter, latch;
+    int latch;
     int first, second;  // clocks to the first request, then from it to the next
   };
-  for (const Case& c : {Case{0, 0, 1, 1}, Case{0, 3, 1, 4}, Case{5, 2, 6, 3}, Case{255, 0, 256, 1}}) {
+  for (const Case& c : {Case{0, 1, 1}, Case{3, 4, 4}, Case{1, 2, 2}, Case{255, 256, 256}}) {
     load(4, 16, 2);
-    mmc3().write(0xC000, c.counter);
-    mmc3().write(0xC001, c.latch);
+    mmc3().write(0xC000, c.latch);
+    mmc3().write(0xC001, 0x5A);  // any value
     mmc3().write(0xE001, 0);
     int clocks[2] = {0, 0};
     for (int& n : clocks) {
       nes.cpu->irqRequested = false;
+      mmc3().pageNumber = 0;
       while (!nes.cpu->irqRequested && n < 1000) {
         mmc3().clockIrqCounter();
         n++;
       }
       EXPECT_EQ(nes.cpu->irqType, CPU::IRQ_NORMAL);
+      EXPECT_TRUE(mmc3().irqLine());
     }
-    EXPECT_EQ(clocks[0], c.first) << c.counter << "/" << c.latch;
-    EXPECT_EQ(clocks[1], c.second) << c.counter << "/" << c.latch;
-    EXPECT_EQ(mmc3().irqCounter, c.latch) << "reloaded from the latch";
+    EXPECT_EQ(clocks[0], c.first) << "latch " << c.latch;
+    EXPECT_EQ(clocks[1], c.second) << "latch " << c.latch;
+    EXPECT_EQ(mmc3().irqCounter, 0) << "the request comes when the counter reaches 0";
   }
 }
 
-TEST_F(Mmc3, DisabledCounterStandsStill) {
+TEST_F(Mmc3, CounterRunsWhileInterruptsAreDisabled) {
   mmc3().write(0xC000, 2);
+  mmc3().write(0xC001, 0);
   mmc3().write(0xE001, 0);
   mmc3().write(0xE000, 0);
-  for (int i = 0; i < 10; i++) mmc3().clockIrqCounter();
-  EXPECT_EQ(mmc3().irqCounter, 2);
+  const int want[] = {2, 1, 0, 2, 1};
+  for (int w : want) {
+    mmc3().clockIrqCounter();
+    EXPECT_EQ(mmc3().irqCounter, w);
+  }
   EXPECT_FALSE(nes.cpu->irqRequested);
+  EXPECT_FALSE(mmc3().irqLine());
+}
+
+TEST_F(Mmc3, E000ReleasesTheInterruptLine) {
+  mmc3().write(0xC000, 0);
+  mmc3().write(0xC001, 0);
+  mmc3().write(0xE001, 0);
+  mmc3().clockIrqCounter();
+  EXPECT_TRUE(mmc3().irqLine());
+  EXPECT_TRUE(nes.cpu->irqLineHeld());
+  mmc3().write(0xE001, 0);  // enabling again does not acknowledge
+  EXPECT_TRUE(mmc3().irqLine());
+  mmc3().write(0xE000, 0);
+  EXPECT_FALSE(mmc3().irqLine());
+  EXPECT_FALSE(nes.cpu->irqLineHeld());
 }
 
 TEST_F(Mmc3, APendingRequestIsNotReplaced) {
@@ -170,7 +206,7 @@ TEST_F(Mmc3, APendingRequestIsNotReplaced) {
 }
 
 TEST_F(Mmc3, StateSurvivesConsoleReset) {
-  mmc3().write(0xC001, 7);
+  mmc3().write(0xC000, 7);
   mmc3().write(0xE001, 0);
   mmc3().write(0x8000, 0xC3);
   nes.reset();
@@ -185,12 +221,12 @@ TEST_F(Mmc3, SnapshotRecordFieldOrder) {
   m.command = 6;
   m.prgAddressSelect = 1;
   m.chrAddressSelect = 0;
-  m.pageNumber = 77;
+  m.pageNumber = 1;
   m.irqCounter = 200;
   m.irqLatchValue = 12;
   m.irqEnable = 1;
   m.prgAddressChanged = true;
-  const KIROCore::Bytes expected = {6, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 77, 0, 0, 0, 200,
+  const KIROCore::Bytes expected = {6, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 200,
                                     0, 0, 0, 12, 0, 0, 0, 1, 0, 0, 0, 1};
   EXPECT_EQ(m.ToBytes(), expected);
   MMAP4 copy(&nes);
@@ -202,7 +238,7 @@ TEST_F(Mmc3, SnapshotRecordOutOfRangeIsRefusedWhole) {
   struct Case {
     int field, value;
   };
-  for (const Case& c : {Case{0, 8}, Case{1, 2}, Case{4, -1}, Case{4, 256}, Case{5, 1 << 30}, Case{6, 3}}) {
+  for (const Case& c : {Case{0, 8}, Case{1, 2}, Case{3, 4}, Case{4, -1}, Case{4, 256}, Case{5, 1 << 30}, Case{6, 3}}) {
     KIROCore::BinaryWriter w;
     for (int i = 0; i < 7; i++) w.WriteInt(i == c.field ? c.value : 1);
     w.WriteBool(true);

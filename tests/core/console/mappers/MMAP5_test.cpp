@@ -11,6 +11,7 @@
 #include "snapshot/BinaryWriter.h"
 
 using NesCore::MMAP5;
+using NesCore::ROM;
 
 namespace {
 
@@ -58,9 +59,9 @@ TEST_F(Mmc5, UnimplementedRegistersAreLogged) {
     int chrMode;  // -1: unchanged
   };
   const Case cases[] = {
-      {0x5120, "not implemented 5", 0}, {0x5127, "not implemented 5", 0}, {0x5128, "not implemented 6", 1},
-      {0x512B, "not implemented 6", 1}, {0x5203, "not implemented 7", -1}, {0x5204, "not implemented 8", -1},
-      {0x5113, "not implemented 1", -1}, {0x5114, "not implemented 2", -1}, {0x5117, "not implemented 2", -1},
+      {0x5120, "not implemented 5", 0},  {0x5127, "not implemented 5", 0},  {0x5128, "not implemented 6", 1},
+      {0x512B, "not implemented 6", 1},  {0x5113, "not implemented 1", -1},
+      {0x5114, "not implemented 2", -1},  // bit 7 clear asks for work RAM at $8000
       {0x5000, "not implemented 9", -1}, {0x5015, "not implemented 9", -1},
   };
   for (const Case& c : cases) {
@@ -70,14 +71,13 @@ TEST_F(Mmc5, UnimplementedRegistersAreLogged) {
     EXPECT_EQ(errors, std::vector<std::string>{c.log}) << std::hex << c.address;
     EXPECT_EQ(mmc5().chr_mode, c.chrMode < 0 ? 7 : c.chrMode) << std::hex << c.address;
   }
-  EXPECT_EQ(mmc5().irq_line, 0x42);
-  EXPECT_EQ(mmc5().irq_enable, 0x42);
   EXPECT_EQ(mmc5().irq_status, 0);
 }
 
 TEST_F(Mmc5, OtherWritesFrom5000AreDropped) {
+  mmc5().write(0x5104, 3);  // expansion RAM read-only; work RAM protected since power-on
   const std::vector<int> before = mem();
-  for (int a : {0x5016, 0x5108, 0x512C, 0x5207, 0x5C00, 0x6000, 0x7FFF, 0x8000, 0xFFFF}) mmc5().write(a, 0x99);
+  for (int a : {0x5016, 0x5108, 0x512C, 0x5207, 0x5C00, 0x5FFF, 0x6000, 0x7FFF, 0x8000, 0xFFFF}) mmc5().write(a, 0x99);
   EXPECT_EQ(mem(), before);
   EXPECT_TRUE(errors.empty());
   // Below 0x5000 the ordinary memory map.
@@ -86,22 +86,134 @@ TEST_F(Mmc5, OtherWritesFrom5000AreDropped) {
   EXPECT_EQ(mem()[0x0001], 0x11);
 }
 
-TEST_F(Mmc5, MultiplierIsNotReadable) {
-  mmc5().write(0x5205, 6);
-  mmc5().write(0x5206, 7);
-  EXPECT_EQ(mmc5().load(0x5205), 0);
-  EXPECT_EQ(mmc5().load(0x5206), 0);
+TEST_F(Mmc5, MultiplierReadsTheProduct) {
+  struct Case {
+    int a, b, lo, hi;
+  };
+  for (const Case& c : {Case{6, 7, 42, 0}, Case{200, 200, 0x40, 0x9C}, Case{255, 255, 0x01, 0xFE}}) {
+    mmc5().write(0x5205, c.a);
+    mmc5().write(0x5206, c.b);
+    EXPECT_EQ(mmc5().load(0x5205), c.lo) << c.a << " x " << c.b;
+    EXPECT_EQ(mmc5().load(0x5206), c.hi) << c.a << " x " << c.b;
+  }
 }
 
-TEST_F(Mmc5, NameTableModeCopiesCharacterBanksAboveThePatternTable) {
-  const auto tiles = nes.ppu->ptTile;
-  mmc5().write(0x5105, 0xE4);  // types 0, 1, 2, 3
-  EXPECT_EQ(mmc5().nametable_mode, 0xE4);
-  EXPECT_EQ(mmc5().nametable_type, (std::array<int, 4>{0, 1, 2, 3}));
-  for (int n = 0; n < 4; n++)
-    for (int i = 0; i < 1024; i++)
-      ASSERT_EQ(nes.ppu->vramMem[0x2000 + 0x400 * n + i], rom().vrom[0][1024 * n + i]) << n << " " << i;
-  EXPECT_EQ(nes.ppu->ptTile, tiles) << "no tile slot above 0x1FFF";
+// $5100 chooses the mode, $5114-$5117 the banks (8 KB numbers, bit 7 for ROM).
+TEST_F(Mmc5, ProgramBankModes) {
+  struct Case {
+    int mode;
+    int r4, r5, r6, r7;
+    int banks[4];  // 8 KB banks at $8000, $A000, $C000, $E000
+  };
+  const Case cases[] = {
+      {0, 0x80, 0x80, 0x80, 0x85, {4, 5, 6, 7}},      // 32 KB from $5117, low two bits ignored
+      {1, 0x80, 0x83, 0x80, 0x8D, {2, 3, 12, 13}},    // 16 KB from $5115 and $5117
+      {2, 0x80, 0x86, 0x89, 0x8F, {6, 7, 9, 15}},     // 16 KB from $5115, 8 KB from $5116 and $5117
+      {3, 0x81, 0x82, 0x83, 0x84, {1, 2, 3, 4}},      // four 8 KB banks
+      {3, 0x81, 0x82, 0x83, 0xFF, {1, 2, 3, 15}},     // bank numbers wrap at the cartridge's size
+  };
+  for (const Case& c : cases) {
+    load(5, 8, 1);
+    mmc5().write(0x5100, c.mode);
+    for (int i = 0; i < 4; i++) mmc5().write(0x5114 + i, (&c.r4)[i]);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(prg8kAt(0x8000 + 0x2000 * i), c.banks[i]) << "mode " << c.mode << " slot " << i;
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(mmc5().prg_size, c.mode);
+  }
+}
+
+// $5104 modes: 0 and 1 take writes but read back nothing, 2 reads and writes, 3 only reads.
+TEST_F(Mmc5, ExpansionRamAsTheModeAllows) {
+  struct Case {
+    int mode;
+    int stored, read;
+  };
+  for (const Case& c : {Case{0, 0x5A, 0}, Case{1, 0x5A, 0}, Case{2, 0x5A, 0x5A}, Case{3, 0x11, 0x11}}) {
+    mem()[0x5C10] = 0x11;
+    mmc5().write(0x5104, c.mode);
+    mmc5().write(0x5C10, 0x5A);
+    EXPECT_EQ(mem()[0x5C10], c.stored) << "mode " << c.mode;
+    EXPECT_EQ(mmc5().load(0x5C10), c.read) << "mode " << c.mode;
+  }
+}
+
+TEST_F(Mmc5, WorkRamIsWritableOnlyWithBothProtectRegistersSet) {
+  struct Case {
+    int a, b;
+    bool writable;
+  };
+  for (const Case& c : {Case{0, 0, false}, Case{2, 0, false}, Case{0, 1, false}, Case{2, 1, true}, Case{3, 1, false}}) {
+    mem()[0x6123] = 0x11;
+    mmc5().write(0x5102, c.a);
+    mmc5().write(0x5103, c.b);
+    mmc5().write(0x6123, 0x77);
+    EXPECT_EQ(mmc5().load(0x6123), c.writable ? 0x77 : 0x11) << c.a << "/" << c.b;
+  }
+}
+
+// Each name-table quarter on page 0 or 1 in the layouts the picture unit has; others are
+// logged and leave the layout as it was.
+TEST_F(Mmc5, NameTableLayouts) {
+  struct Case {
+    int value;
+    int kind;
+    const char* log;
+  };
+  const Case cases[] = {
+      {0x44, ROM::VERTICAL_MIRRORING, nullptr},      {0x50, ROM::HORIZONTAL_MIRRORING, nullptr},
+      {0x00, ROM::SINGLESCREEN_MIRRORING, nullptr},  {0x55, ROM::SINGLESCREEN_MIRRORING2, nullptr},
+      {0xE4, ROM::SINGLESCREEN_MIRRORING2, "not implemented 10"},  // pages 0, 1, expansion RAM, fill
+      {0x14, ROM::SINGLESCREEN_MIRRORING2, "not implemented 10"},  // 0, 1, 1, 0
+  };
+  const std::vector<int> vram = nes.ppu->vramMem;
+  for (const Case& c : cases) {
+    errors.clear();
+    mmc5().write(0x5105, c.value);
+    EXPECT_EQ(mmc5().nametable_mode, c.value);
+    EXPECT_EQ(nes.ppu->currentMirroring, c.kind) << std::hex << c.value;
+    EXPECT_EQ(errors, c.log ? std::vector<std::string>{c.log} : std::vector<std::string>{}) << std::hex << c.value;
+  }
+  EXPECT_EQ(mmc5().nametable_type, (std::array<int, 4>{0, 1, 1, 0}));
+  EXPECT_EQ(nes.ppu->vramMem, vram) << "no bytes copied into video memory";
+}
+
+// The pre-render line starts the frame; the interrupt becomes pending at the start of
+// picture line $5203 and is taken while $5204 bit 7 is set; reading $5204 gives pending and
+// in-frame and acknowledges.
+TEST_F(Mmc5, ScanlineInterrupt) {
+  NesCore::PPU& ppu = *nes.ppu;
+  ppu.f_bgVisibility = 1;
+  mmc5().write(0x5203, 10);
+  mmc5().write(0x5204, 0x80);
+  nes.cpu->irqRequested = false;
+  for (int s = 20; s <= 29; s++) {
+    ppu.scanline = s;
+    mmc5().clockIrqCounter();
+  }
+  EXPECT_FALSE(nes.cpu->irqRequested);
+  EXPECT_EQ(mmc5().load(0x5204), 0x40);  // in frame, nothing pending
+  ppu.scanline = 30;                     // end of line 9: line 10 starts
+  mmc5().clockIrqCounter();
+  EXPECT_TRUE(nes.cpu->irqRequested);
+  EXPECT_TRUE(mmc5().irqLine());
+  EXPECT_EQ(mmc5().load(0x5204), 0xC0);
+  EXPECT_FALSE(mmc5().irqLine());  // acknowledged
+  EXPECT_EQ(mmc5().load(0x5204), 0x40);
+  // Pending with the interrupt disabled holds no line until it is enabled.
+  for (int s = 20; s <= 30; s++) {
+    ppu.scanline = s;
+    if (s == 20) mmc5().write(0x5204, 0x00);
+    mmc5().clockIrqCounter();
+  }
+  EXPECT_FALSE(mmc5().irqLine());
+  nes.cpu->irqRequested = false;
+  mmc5().write(0x5204, 0x80);
+  EXPECT_TRUE(mmc5().irqLine());
+  EXPECT_TRUE(nes.cpu->irqRequested);
+  // The frame ends after the last picture line.
+  ppu.scanline = 260;
+  mmc5().clockIrqCounter();
+  EXPECT_EQ(mmc5().load(0x5204) & 0x40, 0);
 }
 
 TEST_F(Mmc5, NameTableModeWithoutCharacterRomOnlyRecords) {
