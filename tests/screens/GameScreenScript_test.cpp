@@ -344,8 +344,9 @@ TEST_F(GameScreenTest, StatsLineOnceASecondWhileTheGameRuns) {
   for (const char* part : {" fps, ring ", " pairs, underruns 0, overruns 0, latency off, key ", " ms/frame, cpu "})
     EXPECT_NE(line->find(part), std::string::npos) << *line;
   const double fps = std::stod(line->substr(7));
-  // The test's clock moves in display frames of 17 ms, so frame times are that coarse here.
-  EXPECT_NEAR(fps, 60.0988, 1.5) << "the deadline paces on the test's clock";
+  // The test's clock moves in display frames of 17 ms, so the second the line counts over may
+  // end up to 17 ms late (one frame more, 61.8) or early: the rate is only checked to be sane.
+  EXPECT_NEAR(fps, 60.0988, 3.0) << "the deadline paces on the test's clock";
 }
 
 TEST_F(GameScreenTest, EscapeGoesBackWhereABackButtonExists) {
