@@ -78,4 +78,51 @@ void CHANNELNOISE::clockEnvDecay() {
   updateSampleValue();
 }
 
+// The timer counts cycles, whatever calls bring them: a run of calls goes as one call of
+// all their cycles.
+void CHANNELNOISE::stepTimersWithShifts(const ClockRun& aRun, int aTotal) {
+  const int period = progTimerMax;
+  if (period <= 0 && aRun.calls() > 0) {
+    // Without a period nothing shifts: the timer runs down to 0 and holds there, and the
+    // output stays as it is.
+    progTimerCount = progTimerCount - aTotal > 0 ? progTimerCount - aTotal : 0;
+    accCount += aTotal;
+    accValue += aTotal * sampleValue;
+    return;
+  }
+  const int on = (isEnabled && lengthCounter > 0) ? masterVolume : 0;
+  const int tap = randomMode == 0 ? 1 : 6;
+  int timer = progTimerCount, reg = shiftReg, bit = randomBit, value = sampleValue, t = tmp;
+  int sum = accValue;
+  int left = aTotal;
+  if (timer - left > 0) {
+    timer -= left;
+    sum += left * value;
+    left = 0;
+  }
+  while (left > 0) {
+    const int k = timer > 0 ? timer : 1;  // cycles up to and including the next shift
+    if (k > left) {
+      timer -= left;
+      sum += left * value;
+      break;
+    }
+    sum += (k - 1) * value;
+    timer -= k;
+    reg = shifted(reg, tap, t);
+    bit = t != 0 ? 0 : 1;
+    value = t != 0 ? 0 : on;
+    timer += period;
+    sum += value;
+    left -= k;
+  }
+  progTimerCount = timer;
+  shiftReg = reg;
+  randomBit = bit;
+  sampleValue = value;
+  tmp = t;
+  accValue = sum;
+  accCount += aTotal;
+}
+
 }  // namespace NesCore

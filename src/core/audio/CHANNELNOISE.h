@@ -1,4 +1,5 @@
 #pragma once
+#include "core/audio/ClockRun.h"
 #include "util/base/Bytes.h"
 
 namespace KIROCore {
@@ -29,68 +30,19 @@ class CHANNELNOISE {
   // Timer step for n processor cycles. Each cycle counts the timer down, shifts the
   // register when it reaches 0 and adds the output to the running sum; the cycles
   // between two shifts are taken together.
-  void stepTimer(int n) { stepTimers(&n, 1); }
+  void stepTimer(int n) { stepTimers(ClockRun(&n, 1, 0, 1), n); }
 
-  // The timer steps of a run of calls of n[0], n[1], ... n[count - 1] cycles, as stepTimer
-  // for each (in a run of more than one call, no n[i] is negative). Within a run only the
-  // timer, the register, the output and the sums change, so they live in locals and the
-  // rest is read once.
-  void stepTimers(const int* n, int count) {
-    const int period = progTimerMax;
-    if (period <= 0 && count > 0) {
-      // Without a period nothing shifts: the timer runs down to 0 and holds there, and the
-      // output stays as it is.
-      int total = 0;
-      for (int i = 0; i < count; i++) total += n[i];
-      progTimerCount = progTimerCount - total > 0 ? progTimerCount - total : 0;
-      accCount += total;
-      accValue += total * sampleValue;
+  // The timer steps of the calls of aRun (aTotal cycles in all), as stepTimer for each (in a
+  // run of more than one call, no call is negative), which is as one call of aTotal cycles.
+  void stepTimers(const ClockRun& aRun, int aTotal) {
+    // No shift within the run.
+    if (progTimerCount - aTotal > 0) {
+      progTimerCount -= aTotal;
+      accCount += aTotal;
+      accValue += aTotal * sampleValue;
       return;
     }
-    const int on = (isEnabled && lengthCounter > 0) ? masterVolume : 0;
-    const int tap = randomMode == 0 ? 1 : 6;
-    int timer = progTimerCount, reg = shiftReg, bit = randomBit, value = sampleValue, t = tmp;
-    int sum = accValue, cycles = accCount;
-    for (int i = 0; i < count; i++) {
-      int left = n[i];
-      cycles += left;
-      if (timer - left > 0) {
-        timer -= left;
-        sum += left * value;
-        continue;
-      }
-      if (period <= 0) {
-        // No period yet: the register never shifts. Hold the counter at 0 instead of
-        // letting it sink, which would make the first real period shift every cycle
-        // until it caught up.
-        timer = 0;
-        sum += left * value;
-        continue;
-      }
-      while (left > 0) {
-        const int k = timer > 0 ? timer : 1;  // cycles up to and including the next shift
-        if (k > left) {
-          timer -= left;
-          sum += left * value;
-          break;
-        }
-        sum += (k - 1) * value;
-        timer -= k;
-        reg = shifted(reg, tap, t);
-        bit = t != 0 ? 0 : 1;
-        value = t != 0 ? 0 : on;
-        timer += period;
-        sum += value;
-        left -= k;
-      }
-    }
-    progTimerCount = timer;
-    shiftReg = reg;
-    randomBit = bit;
-    sampleValue = value;
-    tmp = t;
-    accValue = sum;
-    accCount = cycles;
+    stepTimersWithShifts(aRun, aTotal);
   }
 
   // One step of the shift register: the new bit 0 is bit 15 XOR bit 14 (long mode, tap 1)
@@ -133,6 +85,12 @@ class CHANNELNOISE {
   int accValue = 0;
   int accCount = 1;
   int tmp = 0;
+
+ private:
+  // stepTimers for a run in which the timer runs out, or without a period. Only the timer,
+  // the register, the output and the sums change, so they live in locals and the rest is
+  // read once.
+  [[gnu::noinline]] void stepTimersWithShifts(const ClockRun& aRun, int aTotal);
 };
 
 }  // namespace NesCore

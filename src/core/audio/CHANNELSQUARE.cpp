@@ -124,4 +124,64 @@ void CHANNELSQUARE::badDutyStep() const {
                            std::to_string(squareCounter) + ")");
 }
 
+int CHANNELSQUARE::stepTimersWithSteps(const ClockRun& aRun, int aTotal) {
+  const int period = (progTimerMax + 1) * 2;
+  const bool audible = isEnabled && lengthCounter > 0 && progTimerMax > 7 &&
+                       !(sweepMode == 0 && progTimerMax + (progTimerMax >> (sweepShiftAmount & 31)) > 4095);
+  int timer = progTimerCount, step = squareCounter, level = sampleValue, sum = 0;
+  // One call: at most one step, whose level (the new duty step's, or 0 when silent) counts
+  // for the whole call.
+  const auto call = [&](int n) {
+    timer -= n;
+    if (timer <= 0) {
+      timer += period;
+      step = (step + 1) & 7;
+      if (audible) {
+        const int d = dutyMode * 8 + step;
+        if (static_cast<unsigned>(d) >= dutyLookup.size()) {
+          progTimerCount = timer;
+          squareCounter = step;
+          badDutyStep();
+        }
+        level = masterVolume * dutyLookup[d];
+      } else {
+        level = 0;
+      }
+      if (timer < -MAX_LAG) timer = -MAX_LAG;
+    }
+    sum += n * level;
+  };
+  // The pattern's calls, then the last one of its own.
+  const ClockRun body(aRun.pattern, aRun.length, aRun.first, aRun.count);
+  if (!audible && level == 0 && timer <= 0 && body.count > 0 && period <= body.least()) {
+    // A silent channel whose period is no longer than any call steps on each call once its
+    // timer has run out, and the timer only sinks, to the lag limit.
+    const long long t = static_cast<long long>(timer) + static_cast<long long>(body.count) * period -
+                        (aTotal - (aRun.hasLast ? aRun.last : 0));
+    timer = t < -MAX_LAG ? -MAX_LAG : static_cast<int>(t);
+    step = (step + body.count) & 7;
+  } else if (body.equalCalls()) {
+    // The stretches without a step at once, each step call by call.
+    const int n = body.pattern[0];
+    for (int left = body.count; left > 0;) {
+      const int quiet = ClockRun::callsAbove(timer, n, left);
+      if (quiet > 0) {
+        timer -= quiet * n;
+        sum += quiet * n * level;
+        left -= quiet;
+      } else {
+        call(n);
+        left--;
+      }
+    }
+  } else {
+    body.forEach(call);
+  }
+  if (aRun.hasLast) call(aRun.last);
+  progTimerCount = timer;
+  squareCounter = step;
+  sampleValue = level;
+  return sum;
+}
+
 }  // namespace NesCore

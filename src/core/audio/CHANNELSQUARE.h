@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 
+#include "core/audio/ClockRun.h"
+
 #include "util/base/Bytes.h"
 
 namespace KIROCore {
@@ -42,59 +44,17 @@ class CHANNELSQUARE {
   }
 
   // Timer step for n processor cycles; advances the duty sequence at most once per call.
-  void stepTimer(int n) { stepTimers(&n, 1); }
+  void stepTimer(int n) { stepTimers(ClockRun(&n, 1, 0, 1), n); }
 
-  // The timer steps of a run of calls of n[0], n[1], ... n[count - 1] cycles, as stepTimer
-  // for each; returns the sum of each call's cycles x the level after its step. Within a
-  // run only the timer and the duty step change, so the rest is read once.
-  int stepTimers(const int* n, int count) {
-    int timer = progTimerCount, step = squareCounter, level = sampleValue, sum = 0;
-    const int period = (progTimerMax + 1) * 2;
-    const bool audible = isEnabled && lengthCounter > 0 && progTimerMax > 7 &&
-                         !(sweepMode == 0 && progTimerMax + (progTimerMax >> (sweepShiftAmount & 31)) > 4095);
-    if (!audible && level == 0) {
-      // Silenced, and the level is 0 already: only the timer and the duty step move.
-      int steps = 0;
-      for (int i = 0; i < count; i++) {
-        timer -= n[i];
-        if (timer <= 0) {
-          timer += period;
-          steps++;
-          if (timer < -MAX_LAG) timer = -MAX_LAG;
-        }
-      }
-      progTimerCount = timer;
-      if (steps > 0) squareCounter = (step + steps) & 7;
-      return 0;
+  // The calls of aRun (aTotal cycles in all); returns the sum of cycles x level over them,
+  // each call's level taken after its timer step.
+  int stepTimers(const ClockRun& aRun, int aTotal) {
+    // No step within the run: the level holds.
+    if (progTimerCount - aTotal > 0) {
+      progTimerCount -= aTotal;
+      return aTotal * sampleValue;
     }
-    for (int i = 0; i < count; i++) {
-      timer -= n[i];
-      if (timer <= 0) {
-        timer += period;
-        step = (step + 1) & 7;
-        // The level for the new duty step (updateSampleValue), 0 while the channel is silenced.
-        if (audible) {
-          const int d = dutyMode * 8 + step;
-          if (static_cast<unsigned>(d) >= dutyLookup.size()) {
-            progTimerCount = timer;
-            squareCounter = step;
-            badDutyStep();
-          }
-          level = masterVolume * dutyLookup[d];
-        } else {
-          level = 0;
-        }
-        // A period shorter than the cycles of one call would leave the counter sinking
-        // without bound, and the next real note would race to catch up. One call brings
-        // fewer cycles than MAX_LAG, so ordinary periods never reach this bound.
-        if (timer < -MAX_LAG) timer = -MAX_LAG;
-      }
-      sum += n[i] * level;
-    }
-    progTimerCount = timer;
-    squareCounter = step;
-    sampleValue = level;
-    return sum;
+    return stepTimersWithSteps(aRun, aTotal);
   }
 
   KIROCore::Bytes ToBytes();
@@ -139,6 +99,8 @@ class CHANNELSQUARE {
   int vol = 0;
 
  private:
+  // stepTimers for a run in which the timer runs out.
+  [[gnu::noinline]] int stepTimersWithSteps(const ClockRun& aRun, int aTotal);
   [[noreturn]] void badDutyStep() const;
 };
 

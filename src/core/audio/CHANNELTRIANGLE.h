@@ -1,4 +1,5 @@
 #pragma once
+#include "core/audio/ClockRun.h"
 #include "util/base/Bytes.h"
 
 namespace KIROCore {
@@ -28,31 +29,28 @@ class CHANNELTRIANGLE {
 
   // Timer step for n processor cycles; the sequence holds while either counter is 0.
   void stepTimer(int n) {
-    stepTimers(&n, 1, [](int, int, int, int) {});
+    stepTimers(ClockRun(&n, 1, 0, 1), [](int, int, int, int) {});
   }
 
-  // The timer steps of a run of calls of n[0], n[1], ... n[count - 1] cycles, as stepTimer
-  // for each; after each step, after(cycles, progTimerCount, triangleCounter, sampleValue)
-  // sees the state it left. Within a run only those three change, so they live in locals.
+  // The calls of aRun; after(cycles, timer, step, level) follows each call with the state it left.
   template <class After>
-  void stepTimers(const int* n, int count, After after) {
+  void stepTimers(const ClockRun& aRun, After after) {
     const int period = progTimerMax;
     const bool running = linearCounter > 0 && lengthCounter > 0;
     int timer = progTimerCount, step = triangleCounter, level = sampleValue;
-    for (int i = 0; i < count; i++) {
+    aRun.forEach([&](int n) {
       if (period > 0) {
-        timer -= n[i];
+        timer -= n;
         while (timer <= 0) {
           timer += period + 1;
           if (running) {
             step = (step + 1) & 0x1F;
-            // Falls from 15 to 0 over steps 0-15, rises from 0 to 15 over steps 16-31.
             if (isEnabled) level = step >= 0x10 ? (step & 0xF) << 4 : ((step & 0xF) ^ 0xF) << 4;
           }
         }
       }
-      after(n[i], timer, step, level);
-    }
+      after(n, timer, step, level);
+    });
     progTimerCount = timer;
     triangleCounter = step;
     sampleValue = level;

@@ -15,21 +15,6 @@ namespace {
 constexpr int SQUARE_TABLE_SIZE = 32 * 16;
 constexpr int TND_TABLE_SIZE = 204 * 16;
 
-// The reciprocals of the divisors below 256, for the averages of each output pair.
-struct ReciprocalTable {
-  uint64_t m[256] = {};
-  constexpr ReciprocalTable() {
-    for (int d = 1; d < 256; d++) m[d] = Recip::of(d);
-  }
-};
-constexpr ReciprocalTable SMALL_RECIPROCALS{};
-
-// x / d for a positive d (the caller checks), as integer division truncates.
-inline int divPositive(int x, int d) {
-  if (static_cast<unsigned>(x) < Recip::MAX_X && d < 256)
-    return static_cast<int>((static_cast<uint64_t>(x) * SMALL_RECIPROCALS.m[d]) >> Recip::SHIFT);
-  return x / d;
-}
 }  // namespace
 
 PAPU::PAPU(NES* aOtherNes)
@@ -210,6 +195,111 @@ void PAPU::step(int nCycles) {
   }
 }
 
+int PAPU::clockRun(const int* aPattern, int aLength, int aFirst, int aCount) {
+  const CPU& c = *nes->cpu;
+  // A pattern of equal entries is one entry taken over and over.
+  bool uniform = true;
+  for (int j = 1; j < aLength; j++) uniform = uniform && aPattern[j] == aPattern[0];
+  if (uniform && aLength > 1) {
+    aLength = 1;
+    aFirst = 0;
+  }
+  int pass = 0;
+  for (int j = 0; j < aLength; j++) pass += aPattern[j];
+  int done = 0, k = aFirst;
+  while (done < aCount) {
+    const int room = quietLimit - queuedCycles;
+    if (quietLimit >= 0 && extraCycles == 0 && pass > 0 && room >= 0) {
+      // The calls that only count, as clockQueued would queue them: their cycles fit within
+      // the quiet limit. Taken to the end of the pattern, in whole passes, then one by one.
+      const int most = aCount - done;
+      int m = 0, used = 0, j = k;
+      const auto one = [&] {
+        if (m == most || used + aPattern[j] > room) return false;
+        used += aPattern[j];
+        m++;
+        if (++j == aLength) j = 0;
+        return true;
+      };
+      while (j != 0 && one()) {
+      }
+      if (j == 0) {
+        const int passes = std::min(Recip::divide(room - used, pass), Recip::divide(most - m, aLength));
+        m += passes * aLength;
+        used += passes * pass;
+        while (one()) {
+        }
+      }
+      // The call after them goes with them when it makes the next output pair within the
+      // other limit, keeping back the cycles beyond the pair, as clockAfterQueue takes it.
+      bool pair = false;
+      int kept = 0, held = 0;
+      if (m < most) {
+        const int cycles = aPattern[j];
+        const int maxCycles = sampleTimerMax - (sampleTimer + ((queuedCycles + used) << 10));
+        if ((cycles << 10) >= maxCycles) {
+          held = (cycles << 10) > maxCycles ? ((cycles << 10) - maxCycles) >> 10 : 0;
+          kept = cycles - held;
+          pair = queuedCycles + used + kept <= otherLimit;
+        }
+      }
+      if (m > 0 || pair) {
+        const int start = k;
+        done += m;
+        k = j;
+        // The calls go on from the held-back run when nothing was queued after it.
+        bool joins = queued == 0 && pendingCount > 0 && pendingLength == aLength &&
+                     (pendingFirst + pendingCount) % aLength == start;
+        for (int e = 0; joins && e < aLength; e++) joins = pendingPattern[static_cast<size_t>(e)] == aPattern[e];
+        if (pair) {
+          if (joins) {
+            const int count = pendingCount;
+            pendingCount = 0;
+            applyRun(ClockRun(pendingPattern.data(), aLength, pendingFirst, count + m, kept));
+          } else {
+            if (queued > 0 || pendingCount > 0) applyQueuedCalls();
+            applyRun(ClockRun(aPattern, aLength, start, m, kept));
+          }
+          extraCycles = held;
+          sample();
+          sampleTimer -= sampleTimerMax;
+          openQueue();
+          done++;
+          if (++k == aLength) k = 0;
+        } else if (joins) {
+          pendingCount += m;
+          queuedCycles += used;
+        } else {
+          // Whatever was held back goes first; the limits then count from after it.
+          if (queued > 0 || pendingCount > 0) {
+            applyQueuedCalls();
+            quietLimit -= queuedCycles;
+            otherLimit -= queuedCycles;
+            queuedCycles = 0;
+          }
+          if (aLength <= MAX_PENDING) {
+            std::copy_n(aPattern, aLength, pendingPattern.begin());
+            pendingLength = aLength;
+            pendingFirst = start;
+            pendingCount = m;
+            queuedCycles = used;
+          } else {
+            applyRun(ClockRun(aPattern, aLength, start, m));
+            quietLimit -= used;
+            otherLimit -= used;
+          }
+        }
+        continue;
+      }
+    }
+    clockQueued(aPattern[k]);
+    if (++k == aLength) k = 0;
+    done++;
+    if (c.irqRequested || c.cyclesToHalt != 0) break;
+  }
+  return done;
+}
+
 void PAPU::clockAfterQueue(int nCycles) {
   const int cycles = nCycles + extraCycles;
   if (nCycles >= 0 && queued < QUEUE_SIZE && otherLimit >= 0) {
@@ -230,7 +320,7 @@ void PAPU::clockAfterQueue(int nCycles) {
       }
     }
   }
-  if (queued > 0) applyQueuedCalls();
+  if (queued > 0 || pendingCount > 0) applyQueuedCalls();
   step(nCycles);
   openQueue();
 }
@@ -259,40 +349,138 @@ void PAPU::openQueue() {
   quietLimit = std::min(t, (toSample - 1) >> 10);
 }
 
-// Each channel takes the queued calls in turn; the channels do not depend on each other
-// between events, and the sums are added in a different order with the same result.
-// The sample channel's timer and the frame and output counters only count down here.
 void PAPU::applyQueuedCalls() {
-  const int* n = queue.data();
+  if (pendingCount > 0) {
+    const int count = pendingCount;
+    pendingCount = 0;
+    applyRun(ClockRun(pendingPattern.data(), pendingLength, pendingFirst, count));
+  }
   const int count = queued;
   queued = 0;
-  int total = 0;
-  for (int i = 0; i < count; i++) total += n[i];
+  if (count > 0) applyRun(ClockRun(queue.data(), count, 0, count));
+}
 
+// Each channel takes the calls in turn; the channels do not depend on each other between
+// events, and the sums are added in a different order with the same result. The sample
+// channel's timer and the frame and output counters only count down here.
+void PAPU::applyRun(const ClockRun& aRun) {
+  const int total = aRun.total();
   if (dmc.isEnabled) dmc.shiftCounter -= total * 8;
   if (triangle.sampleCondition) {
     // The period holds within the run, and with it the divisor.
     const int d = triangle.progTimerMax + 1;
     if (d != triDivisor) setTriangleDivisor(d);
     int sum = 0, level = triValue;
-    triangle.stepTimers(n, count, [&](int cycles, int timer, int step, int value) {
-      level = rampLevel(timer, step, value);
-      sum += cycles * level;
-    });
+    if (triangle.progTimerMax > 0 && triangle.progTimerCount - total > 0) {
+      // No step of the triangle within the run: its timer alone moves the ramp.
+      int timer = triangle.progTimerCount;
+      const int step = triangle.triangleCounter, value = triangle.sampleValue;
+      if (aRun.length == 1 && aRun.count > 1) {
+        const int n = aRun.pattern[0];
+        sum += n * rampRun(timer, step, value, n, aRun.count, level);
+        timer -= n * aRun.count;
+        if (aRun.hasLast) {
+          timer -= aRun.last;
+          level = rampLevel(timer, step, value);
+          sum += aRun.last * level;
+        }
+      } else {
+        aRun.forEach([&](int cycles) {
+          timer -= cycles;
+          level = rampLevel(timer, step, value);
+          sum += cycles * level;
+        });
+      }
+      triangle.progTimerCount = timer;
+    } else {
+      const auto averaged = [&](int cycles, int timer, int step, int value) {
+        level = rampLevel(timer, step, value);
+        sum += cycles * level;
+      };
+      if (aRun.equalCalls() && triangle.progTimerMax > 0) {
+        // The stretches without a step as above, each step call by call.
+        const int n = aRun.pattern[0];
+        for (int left = aRun.count; left > 0;) {
+          const int quiet = ClockRun::callsAbove(triangle.progTimerCount, n, left);
+          if (quiet > 0) {
+            sum += n * rampRun(triangle.progTimerCount, triangle.triangleCounter, triangle.sampleValue, n, quiet, level);
+            triangle.progTimerCount -= quiet * n;
+            left -= quiet;
+          } else {
+            triangle.stepTimers(ClockRun(&n, 1, 0, 1), averaged);
+            left--;
+          }
+        }
+        if (aRun.hasLast) triangle.stepTimers(ClockRun(&aRun.last, 1, 0, 1), averaged);
+      } else {
+        triangle.stepTimers(aRun, averaged);
+      }
+    }
     triValue = level;
     smpTriangle += sum;
   } else {
-    if (triangle.progTimerMax > 0) triangle.stepTimers(n, count, [](int, int, int, int) {});
+    if (triangle.progTimerMax > 0) {
+      if (triangle.progTimerCount - total > 0) {
+        triangle.progTimerCount -= total;
+      } else if (aRun.equalCalls()) {
+        const int n = aRun.pattern[0];
+        for (int left = aRun.count; left > 0;) {
+          const int quiet = ClockRun::callsAbove(triangle.progTimerCount, n, left);
+          if (quiet > 0) {
+            triangle.progTimerCount -= quiet * n;
+            left -= quiet;
+          } else {
+            triangle.stepTimer(n);
+            left--;
+          }
+        }
+        if (aRun.hasLast) triangle.stepTimer(aRun.last);
+      } else {
+        triangle.stepTimers(aRun, [](int, int, int, int) {});
+      }
+    }
     smpTriangle += total * triValue;
   }
-  smpSquare1 += square1.stepTimers(n, count);
-  smpSquare2 += square2.stepTimers(n, count);
-  noise.stepTimers(n, count);
+  smpSquare1 += square1.stepTimers(aRun, total);
+  smpSquare2 += square2.stepTimers(aRun, total);
+  noise.stepTimers(aRun, total);
 
   masterFrameCounter += total << 1;
   smpDmc += total * dmc.sample;
   accCount += total;
   sampleTimer += total << 10;
+}
+
+// The ramp value 16 t / d (at most 16) falls in steps as the timer t counts down: after
+// call i it is t_i = aTimer - i aCycles, so the value is at least k for the calls with
+// t_i >= ceil(k d / 16), the first (aTimer - ceil(k d / 16)) / aCycles of them. The sum of
+// the values is the sum over k of those counts: all calls up to the last call's value, a
+// count for each step between it and the first call's.
+int PAPU::rampRun(int aTimer, int aStep, int aLevel, int aCycles, int aCount, int& aLast) const {
+  const int first = rampValue(aTimer - aCycles);
+  const int last = rampValue(aTimer - aCycles * aCount);
+  int values = 0;
+  if (first == last) {
+    values = aCount * last;
+  } else if (aCount <= 4 * (first - last) && static_cast<unsigned>(aTimer) < Recip::MAX_X / 16 && triReciprocal != 0) {
+    // Short periods, many steps for the calls: call by call, as rampValue divides, the
+    // product 16 t x reciprocal falling by 16 aCycles x reciprocal from call to call.
+    uint64_t product = static_cast<uint64_t>(16 * (aTimer - aCycles)) * triReciprocal;
+    const uint64_t fall = static_cast<uint64_t>(16 * aCycles) * triReciprocal;
+    for (int i = 0; i < aCount; i++, product -= fall) {
+      const int v = static_cast<int>(product >> Recip::SHIFT);
+      values += v > 16 ? 16 : v;
+    }
+  } else {
+    values = aCount * last;
+    for (int k = last + 1; k <= first; k++) {
+      const int reach = aTimer - ((k * triDivisor + 15) >> 4);
+      if (reach > 0) values += std::min(aCount, Recip::divide(reach, aCycles));
+    }
+  }
+  aLast = (aStep >= 16 ? 16 - last : last) + aLevel;
+  // Each call adds its value, or 16 less it on the falling half, and the level.
+  return aStep >= 16 ? aCount * (16 + aLevel) - values : values + aCount * aLevel;
 }
 
 void PAPU::frameCounterTick() {
@@ -325,10 +513,10 @@ void PAPU::frameCounterTick() {
 
 void PAPU::sample() {
   if (accCount > 0) {
-    smpSquare1 = divPositive(smpSquare1 << 4, accCount);
-    smpSquare2 = divPositive(smpSquare2 << 4, accCount);
-    smpTriangle = divPositive(smpTriangle, accCount);
-    smpDmc = divPositive(smpDmc << 4, accCount);
+    smpSquare1 = Recip::divide(smpSquare1 << 4, accCount);
+    smpSquare2 = Recip::divide(smpSquare2 << 4, accCount);
+    smpTriangle = Recip::divide(smpTriangle, accCount);
+    smpDmc = Recip::divide(smpDmc << 4, accCount);
     accCount = 0;
   } else {
     smpSquare1 = square1.sampleValue << 4;
@@ -338,7 +526,7 @@ void PAPU::sample() {
   }
 
   if (noise.accCount <= 0) throw std::runtime_error("PAPU: noise sample count out of range");
-  const int smpNoise = divPositive(noise.accValue << 4, noise.accCount);
+  const int smpNoise = Recip::divide(noise.accValue << 4, noise.accCount);
   noise.accValue = smpNoise >> 4;
   noise.accCount = 1;
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/audio/CHANNELDM.h"
+#include "core/audio/ClockRun.h"
+#include "core/audio/Recip.h"
 #include "core/audio/CHANNELNOISE.h"
 #include "core/audio/CHANNELSQUARE.h"
 #include "core/audio/CHANNELTRIANGLE.h"
@@ -16,17 +18,6 @@ class Archive;
 namespace NesCore {
 
 class NES;
-
-// Truncating division by multiplication with a rounded-up reciprocal: exact for
-// 0 <= x < 2^24 and 1 <= d <= 4096 (the error stays below 1/(16 d)). The sound unit
-// divides on every clock call and every output pair, and a hardware divide costs more
-// than the rest of the call.
-namespace Recip {
-constexpr int SHIFT = 40;
-constexpr unsigned MAX_X = 1u << 24;
-constexpr int MAX_D = 4096;
-constexpr uint64_t of(int d) { return ((uint64_t{1} << SHIFT) + d - 1) / d; }
-}  // namespace Recip
 
 // The sound unit: decodes $4000-$4017, runs the frame counter, advances the five channels
 // by the processor cycles of each instruction, averages their outputs between sample
@@ -61,10 +52,15 @@ class PAPU {
     }
     clockAfterQueue(nCycles);
   }
+  // The clock calls of a run of instructions that repeat: aCount calls of aPattern[aFirst],
+  // aPattern[aFirst + 1], ... (aLength entries, taken round). The same as clockQueued for
+  // each, but it stops after a call that requests an interrupt or halts the processor;
+  // returns the number of calls made.
+  int clockRun(const int* aPattern, int aLength, int aFirst, int aCount);
   // Applies the queued calls and queues nothing more until the next call starts the
   // queue anew; done before anything else reads or changes the unit.
   void closeQueue() {
-    if (queued > 0) applyQueuedCalls();
+    if (queued > 0 || pendingCount > 0) applyQueuedCalls();
     quietLimit = otherLimit = -1;
   }
   void frameCounterTick();
@@ -153,6 +149,8 @@ class PAPU {
   // the queue starts anew.
   void clockAfterQueue(int nCycles);
   void applyQueuedCalls();
+  // The calls of aRun, none of which does more than count (see openQueue).
+  void applyRun(const ClockRun& aRun);
   // Starts the queue (it is empty): measures the cycles that calls from now on may bring
   // before one of them does more than count (quietLimit), and before one of them does
   // more than count and make an output pair (otherLimit); -1 when nothing may be queued.
@@ -166,16 +164,23 @@ class PAPU {
   }
   // The same for a given timer, step and level; the divisor must be set for the period.
   int rampLevel(int timer, int step, int level) const {
+    int v = rampValue(timer);
+    if (step >= 16) v = 16 - v;
+    return v + level;
+  }
+  // The ramp's part of it: 16 timer / divisor, at most 16.
+  int rampValue(int timer) const {
     const int x = timer << 4;
     int v;
     if (static_cast<unsigned>(x) < Recip::MAX_X && triReciprocal != 0)
       v = static_cast<int>((static_cast<uint64_t>(x) * triReciprocal) >> Recip::SHIFT);
     else
       v = x / triDivisor;
-    if (v > 16) v = 16;
-    if (step >= 16) v = 16 - v;
-    return v + level;
+    return v > 16 ? 16 : v;
   }
+  // The triangle's levels over aCount calls of aCycles each in which its timer (aTimer,
+  // counted down) does not run out: their sum, and the last one in aLast.
+  int rampRun(int aTimer, int aStep, int aLevel, int aCycles, int aCount, int& aLast) const;
 
   // Adds cycles x the channels' levels to the sums averaged at the next output pair.
   void accumulate(int cycles) {
@@ -193,10 +198,19 @@ class PAPU {
   int triDivisor = 0;
   uint64_t triReciprocal = 0;
 
-  // The queued clock calls (their cycles, with any held back before) and their sum.
+  // The queued clock calls (their cycles, with any held back before) and their sum, which
+  // counts the held-back run below too.
   std::array<int, QUEUE_SIZE> queue{};
   int queued = 0;
   int queuedCycles = 0;
+  // Calls of a run held back like the queued ones, and before them: pendingCount calls of a
+  // pattern of up to MAX_PENDING entries from entry pendingFirst on. A run that ends short
+  // of an output pair waits here for the run that goes on with it.
+  static constexpr int MAX_PENDING = 4;
+  std::array<int, MAX_PENDING> pendingPattern{};
+  int pendingLength = 0;
+  int pendingFirst = 0;
+  int pendingCount = 0;
   int quietLimit = -1;
   int otherLimit = -1;
 };

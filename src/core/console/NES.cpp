@@ -104,30 +104,48 @@ void NES::frame(bool /*aIsSkip*/) {
     ~CloseQueue() { a.closeQueue(); }
   } closeQueue{a};
   p.startFrame();
+  // Anything may have changed between two frames (a snapshot, the debug port).
+  IdleLoop& idle = idleLoop;
+  idle.clear();
   // Returns to $FFFF take no cycles; a program caught in a loop of nothing else would
   // never reach the end of the frame, so such a run counts as a crash.
   int zeroCycleRun = 0;
   do {
     int budget;
-    if (c.cyclesToHalt == 0) {
-      const int cycles = c.emulate();
+    // What the wait loop watch needs of the instruction, once its dots are taken.
+    bool report = false;
+    bool pending = false;
+    int pcBefore = 0, cycles = 0;
+    if (c.cyclesToHalt == 0 && idle.locked() && !c.irqRequested && !p.requestEndFrame &&
+        (cycles = idle.skip(*this)) > 0) {
+      // Passes of a locked wait loop up to the next event at once; the dots of the last
+      // instruction taken, the one that meets the event, follow here.
+      budget = 3 * cycles;
+    } else if (c.cyclesToHalt == 0) {
+      pending = c.irqRequested;
+      pcBefore = c.REG_PC;
+      cycles = c.emulate();
       if (cycles == 0 && ++zeroCycleRun > MAX_ZERO_CYCLE_RUN && !isCrash) {
         KIROCore::MyLog::log("Game crashed, no progress at address $" + toHex(c.REG_PC));
         isCrash = true;
       }
+      report = idle.wantsReport(pcBefore, c.REG_PC);
       a.clockQueued(cycles);
       c.totalCycles += static_cast<unsigned>(cycles);
       budget = 3 * cycles;
-    } else if (c.cyclesToHalt > 8) {
-      a.clockQueued(8);
-      c.cyclesToHalt -= 8;
-      c.totalCycles += 8;
-      budget = 24;
     } else {
-      a.clockQueued(c.cyclesToHalt);
-      c.totalCycles += static_cast<unsigned>(c.cyclesToHalt);
-      budget = 3 * c.cyclesToHalt;
-      c.cyclesToHalt = 0;
+      idle.halted();
+      if (c.cyclesToHalt > 8) {
+        a.clockQueued(8);
+        c.cyclesToHalt -= 8;
+        c.totalCycles += 8;
+        budget = 24;
+      } else {
+        a.clockQueued(c.cyclesToHalt);
+        c.totalCycles += static_cast<unsigned>(c.cyclesToHalt);
+        budget = 3 * c.cyclesToHalt;
+        c.cyclesToHalt = 0;
+      }
     }
     // The dots of the budget. Between scanline ends only the sprite-0 test can happen,
     // at the one dot where curX equals spr0HitX, so whole runs of dots are taken at once;
@@ -137,6 +155,7 @@ void NES::frame(bool /*aIsSkip*/) {
       if (p.f_spVisibility == 1 && p.scanline - 21 == p.spr0HitY && p.spr0HitX >= p.curX && p.spr0HitX < end)
         p.setStatusFlag(PPU::STATUS_SPRITE0HIT, true);
       p.curX = end;
+      if (report) idle.afterInstruction(*this, pcBefore, cycles, pending);
       continue;
     }
     while (budget > 0) {
@@ -169,6 +188,7 @@ void NES::frame(bool /*aIsSkip*/) {
         p.endScanline();
       }
     }
+    if (report) idle.afterInstruction(*this, pcBefore, cycles, pending);
   } while (!isCrash);
 }
 

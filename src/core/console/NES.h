@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/console/CONTROLLER.h"
+#include "core/console/IdleLoop.h"
 #include "core/video/TileIds.h"
 #include "game/IGameFiles.h"
 #include "game/IKIROGame.h"
@@ -67,6 +68,8 @@ class NES : public GameCore::IKIROGame {
   std::unique_ptr<MMAP> mmap;
   std::unique_ptr<ROM> rom;
   std::array<CONTROLLER, 2> controllers;
+  // The wait loop the frame loop takes many passes of at once; forgotten at each frame's start.
+  IdleLoop idleLoop;
   KIROCore::Bytes romData;
   std::shared_ptr<const GameCore::IGameFiles> gameFiles;
 };

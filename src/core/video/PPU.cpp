@@ -67,7 +67,7 @@ void PPU::reset() {
   buffer.assign(SCREEN_PIXELS, 0);
   bgbuffer.assign(SCREEN_PIXELS, 0);
   pixrendered.assign(SCREEN_PIXELS, 0);
-  pixrenderedCache.assign(SCREEN_PIXELS, 65);
+  lineMarked.fill(1);
   scantile.fill(nullptr);
   sprX.fill(0);
   sprY.fill(0);
@@ -529,54 +529,105 @@ void PPU::startFrame() {
   }
   startFrameLine.fill(bg);
   std::fill_n(buffer.data(), SCREEN_PIXELS, bg);
-  std::memcpy(pixrendered.data(), pixrenderedCache.data(), SCREEN_PIXELS * sizeof(uint16_t));
+  std::fill_n(pixrendered.data(), SCREEN_PIXELS, uint16_t{65});
+  lineMarked.fill(0);
 }
 
 namespace {
 
-// One background line is drawn in two passes: the tile rows go into a line of colours,
-// 8 pixels per tile at fixed positions, then that line, shifted by the fine horizontal
-// scroll, is laid over the target. A colour is never 0 (its low byte is 0xFF), so 0 marks
-// a transparent pixel, which leaves the target as it is; the 8 entries past the 32 tiles
-// stay 0, so the second pass always covers the 256 pixels of the target line. Both passes
-// work on vectors of pixels with branch-free selects: opaque and transparent pixels
-// alternate unpredictably.
+// A background line: each tile row goes with the colours of its palette straight to its
+// place in the background buffer, shifted by the fine horizontal scroll. The first line of
+// the frame also goes into the picture, through a line of colours: 8 pixels per tile at fixed
+// positions, then that line, shifted, laid over the picture. A colour is never 0 (its low
+// byte is 0xFF), so 0 marks a transparent pixel; the 8 entries past the 32 tiles stay 0, so
+// the second pass always covers the 256 pixels of the target line. The pixels go as vectors
+// with branch-free selects: opaque and transparent pixels alternate unpredictably.
 constexpr int LINE_TILES = 32;
 constexpr int LINE_PIXELS = LINE_TILES * 8;
 
-// Puts one tile row into the line at tile position i, with the colours of its palette
-// (entries 1-3 used); returns the OR of its pixels, for the caller's check that each is a
-// colour index 0-3.
-inline Pixels4 stageTileRow(uint32_t* line, int i, const int* row, const Pixels4* colours) {
-  const Pixels4 c1 = colours[1], c2 = colours[2], c3 = colours[3];
-  const Pixels4 a = load4(row), b = load4(row + 4);
-  store4(line + i * 8, (c1 & (a == 1)) | (c2 & (a == 2)) | (c3 & (a == 3)));
-  store4(line + i * 8 + 4, (c1 & (b == 1)) | (c2 & (b == 2)) | (c3 & (b == 3)));
-  return a | b;
+// A tile row's 8 pixels (0-3, one byte each) as two 8-bit indices of 4 pixels, 2 bits each,
+// pixel 0 lowest: the bytes are folded together by shifts.
+inline void rowIndices(const uint8_t* row, unsigned& lo, unsigned& hi) {
+  uint64_t y = 0;
+  for (int x = 0; x < 8; x++) y |= static_cast<uint64_t>(row[x]) << (8 * x);
+  const uint64_t y1 = (y | (y >> 6)) & 0x000F000F000F000Full;
+  const uint64_t y2 = (y1 | (y1 >> 12)) & 0x000000FF000000FFull;
+  lo = static_cast<unsigned>(y2 & 0xFF);
+  hi = static_cast<unsigned>((y2 >> 32) & 0xFF);
 }
 
-// Lays pixels fh to fh + 255 of the line over the 256 pixels of the target line, 8 at a
-// time, marking the opaque ones in the priority record; the second target, when given,
-// gets the same.
-template <bool kBoth>
-inline void drawBgLine(const uint32_t* line, int fh, uint32_t* dst, uint32_t* dst2, uint16_t* pri) {
+// For each index of 4 pixels, the marks of its opaque ones (0x100) in four 16-bit lanes.
+constexpr std::array<uint64_t, 256> ROW_MARKS = [] {
+  std::array<uint64_t, 256> t{};
+  for (int i = 0; i < 256; i++)
+    for (int k = 0; k < 4; k++)
+      if ((i >> (2 * k)) & 3) t[static_cast<size_t>(i)] |= uint64_t{0x100} << (16 * k);
+  return t;
+}();
+
+// Puts one tile row into dst, 8 colours of its palette's table of 4-pixel colour rows;
+// with pri, marks its opaque pixels in the priority record there.
+inline void drawTileRow(uint32_t* dst, uint16_t* pri, const uint8_t* row, const uint32_t* table) {
+  unsigned lo, hi;
+  rowIndices(row, lo, hi);
+  store4(dst, load4(table + lo * 4));
+  store4(dst + 4, load4(table + hi * 4));
+  if (pri) {
+    const uint64_t marks[2] = {ROW_MARKS[lo], ROW_MARKS[hi]};
+    Marks8 m;
+    std::memcpy(&m, marks, sizeof m);
+    store8(pri, load8(pri) | m);
+  }
+}
+
+// The same for a palette offset that is no multiple of 4 (only a snapshot can bring one),
+// from the 16 colours, each in all four lanes, by selects.
+inline void drawTileRowAt(uint32_t* dst, uint16_t* pri, const uint8_t* row, const Pixels4* colours) {
+  const Pixels4 c1 = colours[1], c2 = colours[2], c3 = colours[3];
+  const Marks8 w = loadRowWords(row);
+  const Pixels4 a = widenLow(w), b = widenHigh(w);
+  store4(dst, (c1 & (a == 1)) | (c2 & (a == 2)) | (c3 & (a == 3)));
+  store4(dst + 4, (c1 & (b == 1)) | (c2 & (b == 2)) | (c3 & (b == 3)));
+  if (pri) store8(pri, load8(pri) | ((w != 0) & 0x100));
+}
+
+// Pixels fh to fh + 255 of the line go to the 256 pixels of the background line and of the
+// picture, 8 at a time, and the opaque ones are marked in the priority record. Only marked
+// pixels of the background buffer are ever read (when the frame is composed, and the marks
+// start anew with each frame), so the transparent ones are stored as they are; the picture
+// keeps what it has under them.
+inline void drawBgLine(const uint32_t* line, int fh, uint32_t* background, uint32_t* picture, uint16_t* pri) {
   const uint32_t* colour = line + fh;
   for (int x = 0; x < 256; x += 8) {
     const Pixels4 v0 = load4(colour + x), v1 = load4(colour + x + 4);
     const Pixels4 clear0 = v0 == 0, clear1 = v1 == 0;
-    store4(dst + x, v0 | (load4(dst + x) & clear0));
-    store4(dst + x + 4, v1 | (load4(dst + x + 4) & clear1));
-    if constexpr (kBoth) {
-      store4(dst2 + x, v0 | (load4(dst2 + x) & clear0));
-      store4(dst2 + x + 4, v1 | (load4(dst2 + x + 4) & clear1));
-    }
+    store4(background + x, v0);
+    store4(background + x + 4, v1);
+    store4(picture + x, v0 | (load4(picture + x) & clear0));
+    store4(picture + x + 4, v1 | (load4(picture + x + 4) & clear1));
     store8(pri + x, load8(pri + x) | (~narrow(clear0, clear1) & 0x100));
   }
 }
 
-[[noreturn, gnu::cold]] void badTilePixel(const int* row) { fail("Invalid tile pixel in row starting with: ", row[0]); }
+// The name table for a run of tiles: its cells are read by position without further checks.
+const NAMETABLE& tilesOf(const std::vector<NAMETABLE>& aTables, int aIndex) {
+  const NAMETABLE& t = aTables[static_cast<size_t>(aIndex)];
+  if (t.width != 32 || t.tile.size() < 1024 || t.attrib.size() < 1024) fail("Invalid name table size: ", aIndex);
+  return t;
+}
 
 }  // namespace
+
+void PPU::buildRowColours() {
+  for (int p = 0; p < 4; p++)
+    for (int i = 0; i < 256; i++)
+      for (int k = 0; k < 4; k++) {
+        const int v = (i >> (2 * k)) & 3;
+        rowColours[static_cast<size_t>((p * 256 + i) * 4 + k)] = v == 0 ? 0 : pixelValue(imgPalette[static_cast<size_t>(p * 4 + v)]);
+      }
+  rowColoursFor = imgPalette;
+  rowColoursValid = true;
+}
 
 int PPU::physicalNameTable(int v, int h) const {
   if (v < 0 || v > 1 || h < 0 || h > 1) fail("Invalid name table select: ", v * 2 + h);
@@ -592,57 +643,99 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
   const int baseTile = regS == 1 ? 256 : 0;
 
   if (scan < 240 && scan >= cntFV) {
+    // The scroll counters are checked once per line; the cells and tiles they lead to then
+    // lie within their tables.
     if (cntFV < 0 || cntFV > 7) fail("Invalid fine vertical scroll: ", cntFV);
     if (regFH < 0 || regFH > 7) fail("Invalid fine horizontal scroll: ", regFH);
-    // The counters live in locals: the pixel stores could otherwise alias them.
-    int ht = cntHT, h = cntH, nt = curNt;
+    if (cntHT < 0 || cntHT > 31) fail("Invalid coarse horizontal scroll: ", cntHT);
+    if (cntVT < 0 || cntVT > 31) fail("Invalid coarse vertical scroll: ", cntVT);
     const int vt = cntVT, v = cntV, rowOffset = cntFV * 8;
-    const bool cached = validTileData;
     const size_t lineStart = static_cast<size_t>(scan) * 256;
-    uint32_t* dst = (isBgbuffer ? bgbuffer.data() : buffer.data()) + lineStart;
-    uint32_t* dst2 = bgbuffer.data() + lineStart;
     uint16_t* pri = pixrendered.data() + lineStart;
-    // The 16 background colours, each in all four lanes.
-    Pixels4 colours[16];
-    for (int k = 0; k < 16; k++) colours[k] = splat4(pixelValue(imgPalette[k]));
-    uint32_t line[LINE_PIXELS + 8];
-    std::memset(line + LINE_PIXELS, 0, 8 * sizeof(uint32_t));
-    Pixels4 any{};
-    for (int i = 0; i < LINE_TILES; i++) {
-      const TILE* t;
-      int a;
-      if (cached) {
-        t = scantile[i].get();
-        a = attrib[i];
+    // The background colours: per palette, a table of the colours of any 4 pixels.
+    if (!rowColoursValid || rowColoursFor != imgPalette) buildRowColours();
+
+    // The 32 tile rows of the line and their palette offsets: from the cached row, or
+    // fetched from the name tables into it (32 tiles from cntHT on cross into the next
+    // table once).
+    const uint8_t* rows[LINE_TILES];
+    int offsets[LINE_TILES];
+    const int ht0 = cntHT, h1 = cntH ^ 1;
+    if (validTileData) {
+      for (int i = 0; i < LINE_TILES; i++) {
+        const TILE* t = scantile[i].get();
         if (!t) fail("Missing cached tile: ", i);
-      } else {
-        const NAMETABLE& table = nameTable[nt];
-        const int index = baseTile + table.getTileIndex(ht, vt);
-        t = &patternTile(ptTile, index);
-        if (scantile[i].get() != t) scantile[i] = ptTile[index];
-        a = table.getAttrib(ht, vt);
+        checkPaletteOffset(attrib[i]);
+        rows[i] = t->pix.data() + rowOffset;
+        offsets[i] = attrib[i];
+      }
+    } else {
+      const NAMETABLE* table = &tilesOf(nameTable, curNt);
+      for (int i = 0, ht = ht0; i < LINE_TILES; i++, ht++) {
+        if (ht == 32) {
+          ht = 0;
+          table = &tilesOf(nameTable, physicalNameTable(v, h1));
+        }
+        const size_t cell = static_cast<size_t>(ht + vt * 32);
+        const int index = baseTile + table->tile[cell];
+        const TILE* t = &patternTile(ptTile, index);
+        if (scantile[i].get() != t) scantile[i] = ptTile[static_cast<size_t>(index)];
+        const int a = table->attrib[cell];
+        checkPaletteOffset(a);
         attrib[i] = a;
-      }
-      checkPaletteOffset(a);
-      any |= stageTileRow(line, i, t->pix.data() + rowOffset, colours + a);
-      if (++ht == 32) {
-        ht = 0;
-        h ^= 1;
-        nt = physicalNameTable(v, h);
+        rows[i] = t->pix.data() + rowOffset;
+        offsets[i] = a;
       }
     }
-    if (((any[0] | any[1] | any[2] | any[3]) & ~3) != 0) {
-      // The tiles drawn are those of the cached row now.
-      for (const auto& t : scantile) {
-        const int* row = t->pix.data() + rowOffset;
-        for (int c = 0; c < 8; c++)
-          if ((row[c] & ~3) != 0) badTilePixel(row);
+    // One tile row to dst (and its marks to pri, when given).
+    const auto draw = [this](uint32_t* dst, uint16_t* marks, const uint8_t* row, int offset) {
+      if ((offset & 3) == 0) {
+        drawTileRow(dst, marks, row, rowColours.data() + static_cast<size_t>(offset >> 2) * 256 * 4);
+      } else {
+        Pixels4 colours[16];
+        for (int k = 0; k < 16; k++) colours[k] = splat4(pixelValue(imgPalette[k]));
+        drawTileRowAt(dst, marks, row, colours + offset);
       }
+    };
+
+    const int fh = regFH;
+    uint32_t* const background = bgbuffer.data() + lineStart;
+    if (isBgbuffer) {
+      // A line of the background buffer takes its tile rows straight, at their places
+      // shifted by the fine scroll; a transparent row leaves the buffer and the marks as they
+      // are (only marked pixels of the buffer are ever read, so what the last fh pixels, past
+      // the tiles, hold does not matter either).
+      uint64_t any = 0;
+      for (int i = 0; i < LINE_TILES; i++) {
+        uint64_t bits;
+        std::memcpy(&bits, rows[i], sizeof bits);
+        any |= bits;
+        if (bits == 0) continue;
+        const int at = i * 8 - fh;
+        if (at >= 0) {
+          draw(background + at, pri + at, rows[i], offsets[i]);
+        } else {
+          // The first tile, partly left of the line.
+          uint32_t part[8];
+          uint16_t marks[8] = {};
+          draw(part, marks, rows[i], offsets[i]);
+          for (int x = fh; x < 8; x++) {
+            background[x - fh] = part[x];
+            pri[x - fh] |= marks[x];
+          }
+        }
+      }
+      if (any != 0) lineMarked[static_cast<size_t>(scan)] = 1;
+    } else {
+      // The first line also goes into the picture, through the staging line.
+      uint32_t line[LINE_PIXELS + 8];
+      std::memset(line + LINE_PIXELS, 0, 8 * sizeof(uint32_t));
+      for (int i = 0; i < LINE_TILES; i++) draw(line + i * 8, nullptr, rows[i], offsets[i]);
+      drawBgLine(line, fh, background, buffer.data() + lineStart, pri);
+      lineMarked[static_cast<size_t>(scan)] = 1;
     }
-    if (isBgbuffer)
-      drawBgLine<false>(line, regFH, dst, nullptr, pri);
-    else
-      drawBgLine<true>(line, regFH, dst, dst2, pri);
+    // After 32 tiles the counters stand where they started, in the other table.
+    const int ht = ht0, h = h1, nt = physicalNameTable(v, h1);
     cntHT = ht;
     cntH = h;
     curNt = nt;
@@ -674,12 +767,15 @@ void PPU::renderFramePartially(int startScan, int scanCount) {
     const uint32_t* src = bgbuffer.data();
     uint32_t* dst = buffer.data();
     // Opaque background pixels (record 0x100 or more) take the background value; the
-    // range is whole lines, so 8 pixels at a time.
-    for (long long i = si; i < ei; i += 8) {
-      const Marks8 opaque = (load8(pri + i) & static_cast<int16_t>(0xFF00)) != 0;
-      const Pixels4 m0 = widenMaskLow(opaque), m1 = widenMaskHigh(opaque);
-      store4(dst + i, (load4(src + i) & m0) | (load4(dst + i) & ~m0));
-      store4(dst + i + 4, (load4(src + i + 4) & m1) | (load4(dst + i + 4) & ~m1));
+    // range is whole lines, so 8 pixels at a time. Lines without a mark keep what they have.
+    for (long long l = si; l < ei; l += 256) {
+      if (!lineMarked[static_cast<size_t>(l >> 8)]) continue;
+      for (long long i = l; i < l + 256; i += 8) {
+        const Marks8 opaque = (load8(pri + i) & static_cast<int16_t>(0xFF00)) != 0;
+        const Pixels4 m0 = widenMaskLow(opaque), m1 = widenMaskHigh(opaque);
+        store4(dst + i, (load4(src + i) & m0) | (load4(dst + i) & ~m0));
+        store4(dst + i + 4, (load4(src + i + 4) & m1) | (load4(dst + i + 4) & ~m1));
+      }
     }
   }
   if (f_spVisibility == 1) renderSpritesPartially(startScan, scanCount, 0);
@@ -752,7 +848,7 @@ bool PPU::checkSprite0(int scan) {
     row = s & 7;
   }
 
-  const int* pix = &t->pix[row * 8];
+  const uint8_t* pix = &t->pix[static_cast<size_t>(row) * 8];
   const long long lineStart = static_cast<long long>(scan) * 256;
   const int firstColumn = f_bgClipping == 0 || f_spClipping == 0 ? 8 : 0;
   for (int j = 0; j < 8; j++) {

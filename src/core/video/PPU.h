@@ -65,6 +65,8 @@ class PPU {
   void renderBgScanline(bool isBgbuffer, int scan);
   void renderSpritesPartially(int startscan, int scancount, int bgPri);
   bool checkSprite0(int scan);
+  // The tables of 4-pixel colour rows for the current imgPalette.
+  void buildRowColours();
   void endFrame();
   bool isPixelWhite(int x, int y);
   // Physical name table of logical table (v, h); throws when either is out of range.
@@ -111,7 +113,10 @@ class PPU {
   std::vector<uint32_t> buffer;
   std::vector<uint32_t> bgbuffer;
   std::vector<uint16_t> pixrendered;
-  std::vector<uint16_t> pixrenderedCache;
+  // Per picture line: whether the priority record may hold background marks there (cleared
+  // when a frame starts, set when a line gets opaque background pixels, and everywhere after
+  // a reset or a snapshot, which bring records of their own). Not part of the snapshot.
+  std::array<uint8_t, 240> lineMarked{};
   // Tiles of the cached tile row; held shared so that a bank switch or a reset
   // cannot free a tile the cache still refers to.
   std::array<std::shared_ptr<TILE>, 32> scantile{};
@@ -125,6 +130,12 @@ class PPU {
   bool hitSpr0 = false;
   std::array<int, 16> sprPalette{};
   std::array<int, 16> imgPalette{};
+  // For the background lines: per palette (4), the colours of each index of 4 pixels (256,
+  // 2 bits a pixel), 4 colours each, 0 for transparent; built for the imgPalette in
+  // rowColoursFor. Not part of the snapshot.
+  std::vector<uint32_t> rowColours = std::vector<uint32_t>(4 * 256 * 4);
+  std::array<int, 16> rowColoursFor{};
+  bool rowColoursValid = false;
   // Pattern tiles for picture addresses 0x0000-0x1FFF; entries may be the cartridge's
   // tiles, shared so that a tile stays alive while any table still refers to it.
   std::array<std::shared_ptr<TILE>, 512> ptTile{};

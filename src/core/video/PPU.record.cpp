@@ -80,6 +80,7 @@ void PPU::Serialize(KIROCore::Archive& a) {
   a.Field(showSpr0Hit);
   a.Field(clipToTvSize);
   if (a.IsReading()) {
+    lineMarked.fill(1);
     if (!nes->rom) throw std::runtime_error("PPU: no cartridge to link the pattern tiles to");
     correctSaveTile(scantile, *nes->rom);
     correctSaveTile(ptTile, *nes->rom);

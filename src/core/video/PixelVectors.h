@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace NesCore {
 
@@ -22,6 +25,38 @@ inline Marks8 load8(const uint16_t* p) {
   return v;
 }
 inline void store8(uint16_t* p, Marks8 v) { std::memcpy(p, &v, sizeof v); }
+
+// A tile row of 8 byte pixels as eight 16-bit lanes, and those as two vectors of four
+// (on x86, the bytes are interleaved with zeros: unpack instructions).
+inline Marks8 loadRowWords(const uint8_t* row) {
+#if defined(__SSE2__)
+  return reinterpret_cast<Marks8>(
+      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)), _mm_setzero_si128()));
+#else
+  return Marks8{row[0], row[1], row[2], row[3], row[4], row[5], row[6], row[7]};
+#endif
+}
+inline Pixels4 widenLow(Marks8 w) {
+#if defined(__SSE2__)
+  return reinterpret_cast<Pixels4>(_mm_unpacklo_epi16(reinterpret_cast<__m128i>(w), _mm_setzero_si128()));
+#else
+  return Pixels4{static_cast<uint16_t>(w[0]), static_cast<uint16_t>(w[1]), static_cast<uint16_t>(w[2]),
+                 static_cast<uint16_t>(w[3])};
+#endif
+}
+inline Pixels4 widenHigh(Marks8 w) {
+#if defined(__SSE2__)
+  return reinterpret_cast<Pixels4>(_mm_unpackhi_epi16(reinterpret_cast<__m128i>(w), _mm_setzero_si128()));
+#else
+  return Pixels4{static_cast<uint16_t>(w[4]), static_cast<uint16_t>(w[5]), static_cast<uint16_t>(w[6]),
+                 static_cast<uint16_t>(w[7])};
+#endif
+}
+inline void loadRow(const uint8_t* row, Pixels4& lo, Pixels4& hi) {
+  const Marks8 w = loadRowWords(row);
+  lo = widenLow(w);
+  hi = widenHigh(w);
+}
 
 // The same value in every lane.
 inline Pixels4 splat4(uint32_t v) { return Pixels4{} + static_cast<int32_t>(v); }

@@ -23,16 +23,9 @@ constexpr std::array<uint64_t, 256> SPREAD = [] {
 // plane + 2 x the same bit of the high one.
 PELINOR_NO_COVERAGE void TILE::setScanline(int sline, int b1, int b2, bool isUpdated) {
   if (sline < 0 || sline >= 8) throw std::runtime_error("Invalid tile row: " + std::to_string(sline));
-  int* row = &pix[sline * 8];
+  uint8_t* row = &pix[static_cast<size_t>(sline) * 8];
   const uint64_t v = SPREAD[b1 & 0xFF] | (SPREAD[b2 & 0xFF] << 1);
-  row[0] = static_cast<int>(v & 0xFF);
-  row[1] = static_cast<int>((v >> 8) & 0xFF);
-  row[2] = static_cast<int>((v >> 16) & 0xFF);
-  row[3] = static_cast<int>((v >> 24) & 0xFF);
-  row[4] = static_cast<int>((v >> 32) & 0xFF);
-  row[5] = static_cast<int>((v >> 40) & 0xFF);
-  row[6] = static_cast<int>((v >> 48) & 0xFF);
-  row[7] = static_cast<int>(v >> 56);
+  for (int x = 0; x < 8; x++) row[x] = static_cast<uint8_t>(v >> (8 * x));
   if (isUpdated) isOriginal = false;
 }
 
@@ -58,9 +51,10 @@ void TILE::render(uint32_t* buffer, int srcx1, int srcy1, int srcx2, int srcy2, 
   const Pixels4 c3 = wholeRows ? splat4(spriteColour(palette[palAdd + 3])) : Pixels4{};
   for (int i = srcy1; i < srcy2; i++) {
     const int r = flipVertical ? 7 - i : i;
-    const int* row = &pix[r * 8];
+    const uint8_t* row = &pix[static_cast<size_t>(r) * 8];
     int k = (dy + i) * 256 + dx + srcx1;
-    Pixels4 lo = load4(row), hi = load4(row + 4);
+    Pixels4 lo, hi;
+    loadRow(row, lo, hi);
     const Pixels4 any = lo | hi;
     if (wholeRows && ((any[0] | any[1] | any[2] | any[3]) & ~3) == 0) {
       if (flipHorizontal) {

@@ -19,7 +19,9 @@ class Archive;
 
 namespace NesCore {
 
-// One 8x8 pattern tile: 64 colour indices 0-3, decoded from the two bit planes.
+// One 8x8 pattern tile: 64 colour indices 0-3, decoded from the two bit planes, one byte
+// each (a row is 8 bytes). Every way a tile gets its pixels (decoding, copying, a snapshot
+// record, which is refused otherwise) keeps them 0-3, so the drawing code needs no checks.
 class TILE {
  public:
   // aId comes from the console's TileIds.
@@ -40,7 +42,7 @@ class TILE {
 
   int Id;
   bool isOriginal = true;
-  std::array<int, 64> pix{};
+  std::array<uint8_t, 64> pix{};
 };
 
 }  // namespace NesCore

@@ -378,27 +378,44 @@ TEST_F(PAPUTest, AveragingDivisionsAreExact) {
   }
 }
 
+namespace {
+
+// A sound unit of its own, with its output pairs and a memory map for the sample channel.
+struct Unit {
+  std::vector<std::pair<double, double>> pairs;
+  std::unique_ptr<NesCore::NES> nes;
+  NesCore::PAPU* papu = nullptr;
+  Unit() {
+    GameCore::OPTS opts;
+    opts.onAudioSample = [this](double l, double r) { pairs.emplace_back(l, r); };
+    nes = std::make_unique<NesCore::NES>(opts);
+    auto m = std::make_unique<PelinorTest::RecordingMMAP>(nes.get());
+    for (int a = 0xC000; a < 0xC400; a++) m->bytes[a] = (a * 37) & 0xFF;
+    nes->mmap = std::move(m);
+    papu = nes->papu.get();
+  }
+};
+
+// Register writes at given calls: the channels' settings change while the calls run.
+struct Write {
+  int call, address, value;
+};
+
+// Both units get the writes due at a call.
+void writeDue(const std::vector<Write>& aWrites, size_t& aNext, int aCall, Unit& a, Unit& b) {
+  for (; aNext < aWrites.size() && aWrites[aNext].call <= aCall; aNext++) {
+    a.papu->writeReg(aWrites[aNext].address, aWrites[aNext].value);
+    b.papu->writeReg(aWrites[aNext].address, aWrites[aNext].value);
+  }
+}
+
+}  // namespace
+
 // The frame loop queues the clock calls in which only counting happens and applies them
 // channel by channel. Two units, one clocked call by call and one through the queue, must
 // make the same pairs and end in the same state, through notes, silent channels with short
 // periods, noise, sample-channel fetches, frame interrupts, register reads and writes.
 TEST(PAPUQueue, QueuedClockMatchesCallByCall) {
-  struct Unit {
-    std::vector<std::pair<double, double>> pairs;
-    std::unique_ptr<NesCore::NES> nes;
-    NesCore::PAPU* papu = nullptr;
-    Unit() {
-      GameCore::OPTS opts;
-      opts.onAudioSample = [this](double l, double r) { pairs.emplace_back(l, r); };
-      nes = std::make_unique<NesCore::NES>(opts);
-      auto m = std::make_unique<PelinorTest::RecordingMMAP>(nes.get());
-      for (int a = 0xC000; a < 0xC400; a++) m->bytes[a] = (a * 37) & 0xFF;
-      nes->mmap = std::move(m);
-      papu = nes->papu.get();
-    }
-  };
-  // Register writes at given calls: the channels' settings change while the queue runs.
-  struct Write { int call, address, value; };
   const std::vector<Write> writes = {
       {0, 0x4015, 0x1F},    {1, 0x4000, 0xA4},    {2, 0x4002, 0x40},    {3, 0x4003, 0x08},
       {4, 0x4004, 0x3F},    {5, 0x4006, 0x03},    {6, 0x4008, 0xFF},    {7, 0x400A, 0x54},
@@ -411,10 +428,7 @@ TEST(PAPUQueue, QueuedClockMatchesCallByCall) {
   uint32_t seed = 12345;
   size_t next = 0;
   for (int call = 0; call < 400000; call++) {
-    for (; next < writes.size() && writes[next].call == call; next++) {
-      byCall.papu->writeReg(writes[next].address, writes[next].value);
-      queued.papu->writeReg(writes[next].address, writes[next].value);
-    }
+    writeDue(writes, next, call, byCall, queued);
     if (call % 997 == 0) {
       EXPECT_EQ(byCall.papu->readReg(0x4015), queued.papu->readReg(0x4015)) << call;
     }
@@ -435,4 +449,79 @@ TEST(PAPUQueue, QueuedClockMatchesCallByCall) {
   EXPECT_EQ(byCall.pairs, queued.pairs);
   EXPECT_EQ(byCall.nes->cpu->cyclesToHalt, queued.nes->cpu->cyclesToHalt);
   EXPECT_EQ(byCall.nes->cpu->irqRequested, queued.nes->cpu->irqRequested);
+}
+
+// A wait loop's clock calls come as runs: its instructions' cycles over and over. A unit
+// clocked through clockRun must make the same pairs and end in the same state as one clocked
+// call by call, through triangle notes of short and long periods (and a period cut below
+// the running timer), silent and playing squares, noise, sample fetches that halt the
+// processor and frame interrupts, which end a run early.
+TEST(PAPUQueue, RunsOfCallsMatchCallByCall) {
+  const std::vector<Write> writes = {
+      {0, 0x4015, 0x0F},      {1, 0x4000, 0xBF},      {2, 0x4002, 0x80},      {3, 0x4003, 0x09},
+      {6, 0x4008, 0xFF},      {7, 0x400A, 0x30},      {8, 0x400B, 0xF8},      {9, 0x400C, 0x3F},
+      {10, 0x400E, 0x05},     {11, 0x400F, 0x08},     {15, 0x4017, 0x40},     {40000, 0x400A, 0x09},
+      {60000, 0x400B, 0xF0},  {60001, 0x400A, 0xFF},  {90000, 0x400A, 0x02},  {120000, 0x4017, 0x00},
+      {121000, 0x4017, 0x40}, {150000, 0x4004, 0x3F}, {150001, 0x4006, 0x20}, {150002, 0x4007, 0x08},
+      {180000, 0x4010, 0x4F}, {180001, 0x4012, 0x00}, {180002, 0x4013, 0x10}, {180003, 0x4015, 0x1F},
+      {230000, 0x400A, 0x60}, {230001, 0x400B, 0xF9}, {260000, 0x400E, 0x00}, {300000, 0x4015, 0x00},
+  };
+  Unit byCall, runs;
+  uint32_t seed = 777;
+  const auto random = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
+  };
+  size_t next = 0;
+  int pattern[4] = {3, 3, 3, 3};
+  int length = 1, first = 0;
+  int call = 0, round = 0;
+  long early = 0;
+  while (call < 340000) {
+    writeDue(writes, next, call, byCall, runs);
+    // A loop of one to four instructions of 2 to 7 cycles (often all alike), for up to a
+    // few hundred calls, from any of its instructions on (the last loop again, at times), or
+    // the last loop going on where it stopped, as the frame loop takes it line by line; now
+    // and then a single call.
+    const int choice = random(4);
+    if (choice < 2) {
+      length = 1 + random(4);
+      const bool alike = random(2) == 0;
+      for (int& p : pattern) p = alike ? 3 : 2 + random(6);
+    }
+    if (choice < 3) first = random(length);
+    const int count = random(5) == 0 ? 1 : 1 + random(300);
+    if (count == 1 && random(2) == 0) {
+      runs.papu->clockQueued(pattern[first]);
+      byCall.papu->clockFrameCounter(pattern[first]);
+    } else {
+      const int done = runs.papu->clockRun(pattern, length, first, count);
+      ASSERT_GE(done, 1);
+      ASSERT_LE(done, count);
+      if (done < count) {
+        early++;
+        ASSERT_TRUE(runs.nes->cpu->irqRequested || runs.nes->cpu->cyclesToHalt != 0) << call;
+      }
+      for (int i = 0; i < done; i++) byCall.papu->clockFrameCounter(pattern[(first + i) % length]);
+      call += done - 1;
+      first = (first + done) % length;
+    }
+    call++;
+    // What the processor would see: the same requests; then they are taken.
+    ASSERT_EQ(byCall.nes->cpu->irqRequested, runs.nes->cpu->irqRequested) << call;
+    ASSERT_EQ(byCall.nes->cpu->cyclesToHalt, runs.nes->cpu->cyclesToHalt) << call;
+    for (Unit* u : {&byCall, &runs}) {
+      u->nes->cpu->irqRequested = false;
+      u->nes->cpu->cyclesToHalt = 0;
+    }
+    if (++round % 50 == 0) {
+      runs.papu->closeQueue();
+      ASSERT_EQ(byCall.papu->ToBytes(), runs.papu->ToBytes()) << call;
+    }
+  }
+  runs.papu->closeQueue();
+  EXPECT_EQ(byCall.papu->ToBytes(), runs.papu->ToBytes());
+  ASSERT_GT(byCall.pairs.size(), 10000u);
+  EXPECT_EQ(byCall.pairs, runs.pairs);
+  EXPECT_GT(early, 10);
 }

@@ -556,8 +556,11 @@ TEST_F(PpuFixture, ResetGivesOwnTilesAndFreshState) {
   EXPECT_EQ(ppu.currentMirroring, -1);
   EXPECT_EQ(ppu.nameTable.size(), 4u);
   EXPECT_EQ(ppu.nameTable[3].name, "Nt3");
-  EXPECT_EQ(ppu.pixrenderedCache[1234], 65);
   EXPECT_EQ(ppu.imgPalette[0], ppu.palTable.getEntry(0));
+  // Each frame's priority record starts at 65 everywhere.
+  ppu.pixrendered[1234] = 7;
+  ppu.startFrame();
+  EXPECT_EQ(ppu.pixrendered[1234], 65);
 }
 
 }  // namespace

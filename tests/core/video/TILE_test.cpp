@@ -154,7 +154,7 @@ TEST(TILE, RenderFollowsThePixelRule) {
   for (size_t k = 0; k < pa.size(); k++) pa[k] = pb[k] = static_cast<uint16_t>((next() % 3) << 8 | next() % 70);
   for (int round = 0; round < 400; round++) {
     TILE t;
-    for (int& p : t.pix) p = next() % 4;
+    for (auto& p : t.pix) p = static_cast<uint8_t>(next() % 4);
     const int dx = next() % 270 - 10, dy = next() % 256 - 10, palAdd = 4 * (next() % 4), p = next() % 64;
     const bool flipH = next() % 2 != 0, flipV = next() % 2 != 0;
     t.render(a.data(), 0, 0, 8, 8, dx, dy, palAdd, palette.data(), flipH, flipV, p, pa.data());
