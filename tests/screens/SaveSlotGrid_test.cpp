@@ -58,7 +58,9 @@ TEST(SaveSlotGrid, TallScreensWrapEveryRowInsideAScrollView) {
       EXPECT_GE(-p.y + c.size / 2.0f, 0) << i;
       EXPECT_LE(-p.y + c.size / 2.0f, static_cast<float>(c.content)) << i;
     }
-    if (c.n >= c.perRow) EXPECT_FLOAT_EQ(g.Centres()[0].x, -g.Centres()[c.perRow - 1].x);  // rows are centred
+    if (c.n >= c.perRow) {
+      EXPECT_FLOAT_EQ(g.Centres()[0].x, -g.Centres()[c.perRow - 1].x);  // rows are centred
+    }
   }
 }
 
