@@ -1,6 +1,7 @@
 #include "core/audio/CHANNELNOISE.h"
 
 #include "core/audio/PAPU.h"
+#include "core/audio/Recip.h"
 
 namespace NesCore {
 
@@ -92,6 +93,23 @@ void CHANNELNOISE::stepTimersWithShifts(const ClockRun& aRun, int aTotal) {
   }
   const int on = (isEnabled && lengthCounter > 0) ? masterVolume : 0;
   const int tap = randomMode == 0 ? 1 : 6;
+  if (on == 0 && sampleValue == 0 && progTimerCount > 0 && aTotal >= 0) {
+    // Silent: the shifts, every period cycles from the timer on, add nothing to the sum,
+    // and the register takes them several at a time (below).
+    int shifts = 0;
+    if (aTotal >= progTimerCount) {
+      shifts = 1 + Recip::divide(aTotal - progTimerCount, period);
+      progTimerCount += shifts * period - aTotal;
+    } else {
+      progTimerCount -= aTotal;
+    }
+    if (shifts > 0) {
+      shiftReg = shiftedBy(shiftReg, tap, shifts, tmp);
+      randomBit = tmp != 0 ? 0 : 1;
+    }
+    accCount += aTotal;
+    return;
+  }
   int timer = progTimerCount, reg = shiftReg, bit = randomBit, value = sampleValue, t = tmp;
   int sum = accValue;
   int left = aTotal;

@@ -53,6 +53,20 @@ class CHANNELNOISE {
     feedback = (reg ^ (reg << tap)) & 0x8000;
     return feedback != 0 ? reg | 0x01 : reg;
   }
+  // aCount steps of shifted at once: the new bit 0 of each step is bit 14 XOR bit 14 - tap
+  // of the register before it, so up to 15 - tap of them come from the register as it is.
+  static int shiftedBy(int reg, int tap, int aCount, int& feedback) {
+    unsigned r = static_cast<unsigned>(reg);
+    unsigned bits = 0;
+    for (int left = aCount; left > 0;) {
+      const int k = left < 15 - tap ? left : 15 - tap;
+      bits = ((r >> (15 - k)) ^ (r >> (15 - tap - k))) & ((1u << k) - 1);
+      r = (r << k) | bits;
+      left -= k;
+    }
+    feedback = (bits & 1) != 0 ? 0x8000 : 0;
+    return static_cast<int>(r);
+  }
   void shift() {
     shiftReg = shifted(shiftReg, randomMode == 0 ? 1 : 6, tmp);
     randomBit = tmp != 0 ? 0 : 1;

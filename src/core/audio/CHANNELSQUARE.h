@@ -54,6 +54,21 @@ class CHANNELSQUARE {
       progTimerCount -= aTotal;
       return aTotal * sampleValue;
     }
+    // A channel without a period (never written, silent) whose timer has run out steps on
+    // every call and only sinks, to the lag limit, over calls of 2 cycles or more.
+    if (progTimerMax == 0 && sampleValue == 0 && progTimerCount <= 0 && aRun.length == 1 && aRun.pattern[0] >= 2) {
+      const int body = aRun.count * (aRun.pattern[0] - 2);
+      int timer = progTimerCount - body < -MAX_LAG ? -MAX_LAG : progTimerCount - body;
+      int steps = aRun.count;
+      if (aRun.hasLast) {
+        timer += 2 - aRun.last;
+        if (timer < -MAX_LAG) timer = -MAX_LAG;
+        steps++;
+      }
+      progTimerCount = timer;
+      squareCounter = (squareCounter + steps) & 7;
+      return 0;
+    }
     return stepTimersWithSteps(aRun, aTotal);
   }
 

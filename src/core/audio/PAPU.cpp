@@ -214,20 +214,25 @@ int PAPU::clockRun(const int* aPattern, int aLength, int aFirst, int aCount) {
       // the quiet limit. Taken to the end of the pattern, in whole passes, then one by one.
       const int most = aCount - done;
       int m = 0, used = 0, j = k;
-      const auto one = [&] {
-        if (m == most || used + aPattern[j] > room) return false;
-        used += aPattern[j];
-        m++;
-        if (++j == aLength) j = 0;
-        return true;
-      };
-      while (j != 0 && one()) {
-      }
-      if (j == 0) {
-        const int passes = std::min(Recip::divide(room - used, pass), Recip::divide(most - m, aLength));
-        m += passes * aLength;
-        used += passes * pass;
-        while (one()) {
+      if (aLength == 1) {
+        m = std::min(most, Recip::divide(room, pass));
+        used = m * pass;
+      } else {
+        const auto one = [&] {
+          if (m == most || used + aPattern[j] > room) return false;
+          used += aPattern[j];
+          m++;
+          if (++j == aLength) j = 0;
+          return true;
+        };
+        while (j != 0 && one()) {
+        }
+        if (j == 0) {
+          const int passes = std::min(Recip::divide(room - used, pass), Recip::divide(most - m, aLength));
+          m += passes * aLength;
+          used += passes * pass;
+          while (one()) {
+          }
         }
       }
       // The call after them goes with them when it makes the next output pair within the
@@ -371,50 +376,33 @@ void PAPU::applyRun(const ClockRun& aRun) {
     const int d = triangle.progTimerMax + 1;
     if (d != triDivisor) setTriangleDivisor(d);
     int sum = 0, level = triValue;
-    if (triangle.progTimerMax > 0 && triangle.progTimerCount - total > 0) {
-      // No step of the triangle within the run: its timer alone moves the ramp.
+    const auto averaged = [&](int cycles, int timer, int step, int value) {
+      level = rampLevel(timer, step, value);
+      sum += cycles * level;
+    };
+    if (aRun.equalCalls() && triangle.progTimerMax > 0) {
+      const int n = aRun.pattern[0];
+      if (triangle.progTimerCount - n * aRun.count > 0) {
+        // No step of the triangle within the calls: its timer alone moves the ramp.
+        sum += n * rampRun(triangle.progTimerCount, triangle.triangleCounter, triangle.sampleValue, n, aRun.count,
+                           level);
+        triangle.progTimerCount -= n * aRun.count;
+      } else {
+        sum += n * triangleCalls(n, aRun.count, level);
+      }
+      if (aRun.hasLast) triangle.stepTimers(ClockRun(&aRun.last, 1, 0, 1), averaged);
+    } else if (triangle.progTimerMax > 0 && triangle.progTimerCount - total > 0) {
+      // No step within the run.
       int timer = triangle.progTimerCount;
       const int step = triangle.triangleCounter, value = triangle.sampleValue;
-      if (aRun.length == 1 && aRun.count > 1) {
-        const int n = aRun.pattern[0];
-        sum += n * rampRun(timer, step, value, n, aRun.count, level);
-        timer -= n * aRun.count;
-        if (aRun.hasLast) {
-          timer -= aRun.last;
-          level = rampLevel(timer, step, value);
-          sum += aRun.last * level;
-        }
-      } else {
-        aRun.forEach([&](int cycles) {
-          timer -= cycles;
-          level = rampLevel(timer, step, value);
-          sum += cycles * level;
-        });
-      }
-      triangle.progTimerCount = timer;
-    } else {
-      const auto averaged = [&](int cycles, int timer, int step, int value) {
+      aRun.forEach([&](int cycles) {
+        timer -= cycles;
         level = rampLevel(timer, step, value);
         sum += cycles * level;
-      };
-      if (aRun.equalCalls() && triangle.progTimerMax > 0) {
-        // The stretches without a step as above, each step call by call.
-        const int n = aRun.pattern[0];
-        for (int left = aRun.count; left > 0;) {
-          const int quiet = ClockRun::callsAbove(triangle.progTimerCount, n, left);
-          if (quiet > 0) {
-            sum += n * rampRun(triangle.progTimerCount, triangle.triangleCounter, triangle.sampleValue, n, quiet, level);
-            triangle.progTimerCount -= quiet * n;
-            left -= quiet;
-          } else {
-            triangle.stepTimers(ClockRun(&n, 1, 0, 1), averaged);
-            left--;
-          }
-        }
-        if (aRun.hasLast) triangle.stepTimers(ClockRun(&aRun.last, 1, 0, 1), averaged);
-      } else {
-        triangle.stepTimers(aRun, averaged);
-      }
+      });
+      triangle.progTimerCount = timer;
+    } else {
+      triangle.stepTimers(aRun, averaged);
     }
     triValue = level;
     smpTriangle += sum;
@@ -481,6 +469,33 @@ int PAPU::rampRun(int aTimer, int aStep, int aLevel, int aCycles, int aCount, in
   aLast = (aStep >= 16 ? 16 - last : last) + aLevel;
   // Each call adds its value, or 16 less it on the falling half, and the level.
   return aStep >= 16 ? aCount * (16 + aLevel) - values : values + aCount * aLevel;
+}
+
+// As the triangle's stepTimers with the averaging after each call, for equal calls (the
+// period is positive): its timer, step and level call by call in locals.
+int PAPU::triangleCalls(int aCycles, int aCount, int& aLast) {
+  CHANNELTRIANGLE& t = triangle;
+  const int d = t.progTimerMax + 1;
+  const bool running = t.linearCounter > 0 && t.lengthCounter > 0;
+  const bool audible = running && t.isEnabled;
+  int timer = t.progTimerCount, step = t.triangleCounter, value = t.sampleValue, level = aLast, levels = 0;
+  for (int i = 0; i < aCount; i++) {
+    timer -= aCycles;
+    if (timer <= 0) {
+      do {
+        timer += d;
+        if (running) step = (step + 1) & 0x1F;
+      } while (timer <= 0);
+      if (audible) value = step >= 0x10 ? (step & 0xF) << 4 : ((step & 0xF) ^ 0xF) << 4;
+    }
+    level = rampLevel(timer, step, value);
+    levels += level;
+  }
+  t.progTimerCount = timer;
+  t.triangleCounter = step;
+  t.sampleValue = value;
+  aLast = level;
+  return levels;
 }
 
 void PAPU::frameCounterTick() {

@@ -181,6 +181,9 @@ class PAPU {
   // The triangle's levels over aCount calls of aCycles each in which its timer (aTimer,
   // counted down) does not run out: their sum, and the last one in aLast.
   int rampRun(int aTimer, int aStep, int aLevel, int aCycles, int aCount, int& aLast) const;
+  // The same over aCount calls of aCycles each in which the timer may run out, the triangle
+  // stepping as it does: their levels' sum, and the last one in aLast.
+  int triangleCalls(int aCycles, int aCount, int& aLast);
 
   // Adds cycles x the channels' levels to the sums averaged at the next output pair.
   void accumulate(int cycles) {

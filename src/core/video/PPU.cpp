@@ -545,17 +545,6 @@ namespace {
 constexpr int LINE_TILES = 32;
 constexpr int LINE_PIXELS = LINE_TILES * 8;
 
-// A tile row's 8 pixels (0-3, one byte each) as two 8-bit indices of 4 pixels, 2 bits each,
-// pixel 0 lowest: the bytes are folded together by shifts.
-inline void rowIndices(const uint8_t* row, unsigned& lo, unsigned& hi) {
-  uint64_t y = 0;
-  for (int x = 0; x < 8; x++) y |= static_cast<uint64_t>(row[x]) << (8 * x);
-  const uint64_t y1 = (y | (y >> 6)) & 0x000F000F000F000Full;
-  const uint64_t y2 = (y1 | (y1 >> 12)) & 0x000000FF000000FFull;
-  lo = static_cast<unsigned>(y2 & 0xFF);
-  hi = static_cast<unsigned>((y2 >> 32) & 0xFF);
-}
-
 // For each index of 4 pixels, the marks of its opaque ones (0x100) in four 16-bit lanes.
 constexpr std::array<uint64_t, 256> ROW_MARKS = [] {
   std::array<uint64_t, 256> t{};
@@ -565,11 +554,10 @@ constexpr std::array<uint64_t, 256> ROW_MARKS = [] {
   return t;
 }();
 
-// Puts one tile row into dst, 8 colours of its palette's table of 4-pixel colour rows;
-// with pri, marks its opaque pixels in the priority record there.
-inline void drawTileRow(uint32_t* dst, uint16_t* pri, const uint8_t* row, const uint32_t* table) {
-  unsigned lo, hi;
-  rowIndices(row, lo, hi);
+// Puts one tile row (its packed pixels) into dst, 8 colours of its palette's table of
+// 4-pixel colour rows; with pri, marks its opaque pixels in the priority record there.
+inline void drawTileRow(uint32_t* dst, uint16_t* pri, unsigned packedRow, const uint32_t* table) {
+  const unsigned lo = packedRow & 0xFF, hi = packedRow >> 8;
   store4(dst, load4(table + lo * 4));
   store4(dst + 4, load4(table + hi * 4));
   if (pri) {
@@ -659,7 +647,9 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
     // fetched from the name tables into it (32 tiles from cntHT on cross into the next
     // table once).
     const uint8_t* rows[LINE_TILES];
+    unsigned packedRows[LINE_TILES];
     int offsets[LINE_TILES];
+    const size_t rowIndex = static_cast<size_t>(cntFV);
     const int ht0 = cntHT, h1 = cntH ^ 1;
     if (validTileData) {
       for (int i = 0; i < LINE_TILES; i++) {
@@ -667,6 +657,7 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
         if (!t) fail("Missing cached tile: ", i);
         checkPaletteOffset(attrib[i]);
         rows[i] = t->pix.data() + rowOffset;
+        packedRows[i] = t->packed[rowIndex];
         offsets[i] = attrib[i];
       }
     } else {
@@ -684,17 +675,19 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
         checkPaletteOffset(a);
         attrib[i] = a;
         rows[i] = t->pix.data() + rowOffset;
+        packedRows[i] = t->packed[rowIndex];
         offsets[i] = a;
       }
     }
     // One tile row to dst (and its marks to pri, when given).
-    const auto draw = [this](uint32_t* dst, uint16_t* marks, const uint8_t* row, int offset) {
+    const auto draw = [&](uint32_t* dst, uint16_t* marks, int i) {
+      const int offset = offsets[i];
       if ((offset & 3) == 0) {
-        drawTileRow(dst, marks, row, rowColours.data() + static_cast<size_t>(offset >> 2) * 256 * 4);
+        drawTileRow(dst, marks, packedRows[i], rowColours.data() + static_cast<size_t>(offset >> 2) * 256 * 4);
       } else {
         Pixels4 colours[16];
         for (int k = 0; k < 16; k++) colours[k] = splat4(pixelValue(imgPalette[k]));
-        drawTileRowAt(dst, marks, row, colours + offset);
+        drawTileRowAt(dst, marks, rows[i], colours + offset);
       }
     };
 
@@ -705,20 +698,18 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
       // shifted by the fine scroll; a transparent row leaves the buffer and the marks as they
       // are (only marked pixels of the buffer are ever read, so what the last fh pixels, past
       // the tiles, hold does not matter either).
-      uint64_t any = 0;
+      unsigned any = 0;
       for (int i = 0; i < LINE_TILES; i++) {
-        uint64_t bits;
-        std::memcpy(&bits, rows[i], sizeof bits);
-        any |= bits;
-        if (bits == 0) continue;
+        any |= packedRows[i];
+        if (packedRows[i] == 0) continue;
         const int at = i * 8 - fh;
         if (at >= 0) {
-          draw(background + at, pri + at, rows[i], offsets[i]);
+          draw(background + at, pri + at, i);
         } else {
           // The first tile, partly left of the line.
           uint32_t part[8];
           uint16_t marks[8] = {};
-          draw(part, marks, rows[i], offsets[i]);
+          draw(part, marks, i);
           for (int x = fh; x < 8; x++) {
             background[x - fh] = part[x];
             pri[x - fh] |= marks[x];
@@ -730,7 +721,7 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
       // The first line also goes into the picture, through the staging line.
       uint32_t line[LINE_PIXELS + 8];
       std::memset(line + LINE_PIXELS, 0, 8 * sizeof(uint32_t));
-      for (int i = 0; i < LINE_TILES; i++) draw(line + i * 8, nullptr, rows[i], offsets[i]);
+      for (int i = 0; i < LINE_TILES; i++) draw(line + i * 8, nullptr, i);
       drawBgLine(line, fh, background, buffer.data() + lineStart, pri);
       lineMarked[static_cast<size_t>(scan)] = 1;
     }

@@ -17,7 +17,21 @@ constexpr std::array<uint64_t, 256> SPREAD = [] {
     for (int x = 0; x < 8; x++) t[b] |= static_cast<uint64_t>((b >> (7 - x)) & 1) << (8 * x);
   return t;
 }();
+// A row's 8 pixel bytes (0-3, pixel 0 lowest) folded into 2 bits each by shifts.
+inline uint16_t packRow(uint64_t y) {
+  const uint64_t y1 = (y | (y >> 6)) & 0x000F000F000F000Full;
+  const uint64_t y2 = (y1 | (y1 >> 12)) & 0x000000FF000000FFull;
+  return static_cast<uint16_t>((y2 & 0xFF) | ((y2 >> 24) & 0xFF00));
+}
 }  // namespace
+
+void TILE::repack() {
+  for (size_t r = 0; r < 8; r++) {
+    uint64_t y = 0;
+    for (size_t x = 0; x < 8; x++) y |= static_cast<uint64_t>(pix[r * 8 + x] & 3) << (8 * x);
+    packed[r] = packRow(y);
+  }
+}
 
 // Both planes are spread at once, so a row costs no loop: pixel x = bit 7 - x of the low
 // plane + 2 x the same bit of the high one.
@@ -26,6 +40,7 @@ PELINOR_NO_COVERAGE void TILE::setScanline(int sline, int b1, int b2, bool isUpd
   uint8_t* row = &pix[static_cast<size_t>(sline) * 8];
   const uint64_t v = SPREAD[b1 & 0xFF] | (SPREAD[b2 & 0xFF] << 1);
   for (int x = 0; x < 8; x++) row[x] = static_cast<uint8_t>(v >> (8 * x));
+  packed[static_cast<size_t>(sline)] = packRow(v);
   if (isUpdated) isOriginal = false;
 }
 
@@ -93,6 +108,7 @@ bool TILE::isTransparent(int x, int y) const {
 void TILE::CopyFrom(const TILE& aOther) {
   isOriginal = false;
   pix = aOther.pix;
+  packed = aOther.packed;
 }
 
 

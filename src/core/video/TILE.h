@@ -40,9 +40,14 @@ class TILE {
   // The fields of the record, in order, for writing and reading alike.
   void Serialize(KIROCore::Archive& aArchive);
 
+  // Sets packed from pix; whatever changes pix calls it.
+  void repack();
+
   int Id;
   bool isOriginal = true;
   std::array<uint8_t, 64> pix{};
+  // Each row's pixels again, 2 bits each, pixel 0 lowest: the background lines' form.
+  std::array<uint16_t, 8> packed{};
 };
 
 }  // namespace NesCore

@@ -20,6 +20,7 @@ void TILE::Serialize(KIROCore::Archive& a) {
     for (const int v : values) valid = valid && v >= 0 && v <= 3;
     a.Check(valid, "TILE: pixel out of range");
     for (size_t i = 0; i < pix.size(); i++) pix[i] = static_cast<uint8_t>(values[i]);
+    repack();
     std::array<bool, 8> rowFlags{};
     a.Field(rowFlags);
   }

@@ -123,8 +123,9 @@ TEST_F(NoiseTest, EnvelopeSetsOutputFromRandomBit) {
   EXPECT_EQ(n.sampleValue, 0);
 }
 
-// The timer takes the cycles between two shifts together; the result must be the same as
-// stepping cycle by cycle, whatever the call sizes.
+// The timer takes the cycles between two shifts together (a silent channel's register even
+// several shifts at once); the result must be the same as stepping cycle by cycle, whatever
+// the call sizes.
 TEST_F(NoiseTest, WholeCallsMatchCycleByCycle) {
   struct Model {
     int count, max, reg, mode, bit = 0, value = 0, acc = 0, accCount = 1;
@@ -152,11 +153,13 @@ TEST_F(NoiseTest, WholeCallsMatchCycleByCycle) {
     return static_cast<int>((seed >> 16) % static_cast<unsigned>(m));
   };
   for (int period : {4, 8, 32, 202, 4068}) {
-    for (int mode : {0, 1}) {
+    for (int variant = 0; variant < 4; variant++) {
+      const int mode = variant & 1;
+      const bool silent = variant >= 2;
       CHANNELNOISE& n = papu->noise;
       n.reset();
       n.isEnabled = true;
-      n.lengthCounter = 10;
+      n.lengthCounter = silent ? 0 : 10;
       n.masterVolume = 9;
       n.progTimerMax = period;
       n.randomMode = mode;
@@ -165,9 +168,10 @@ TEST_F(NoiseTest, WholeCallsMatchCycleByCycle) {
       n.accCount = 1;
       Model m{n.progTimerCount, period, n.shiftReg, mode};
       for (int call = 0; call < 3000; call++) {
-        const int cycles = 1 + rnd(12);
+        // Silent, calls as long as a run of a wait loop's calls up to an output pair.
+        const int cycles = 1 + rnd(silent ? 200 : 12);
         n.stepTimer(cycles);
-        for (int i = 0; i < cycles; i++) m.cycle(9);
+        for (int i = 0; i < cycles; i++) m.cycle(silent ? 0 : 9);
         ASSERT_EQ(n.progTimerCount, m.count) << period << " " << call;
         ASSERT_EQ(n.shiftReg, m.reg);
         ASSERT_EQ(n.randomBit, m.bit);

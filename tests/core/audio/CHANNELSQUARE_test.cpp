@@ -177,3 +177,59 @@ TEST_F(SquareTest, ShortPeriodDoesNotAccumulateLag) {
   }
   EXPECT_LE(steps, 1 + 7000 / 514);
 }
+
+// Runs of calls (a wait loop's, with the last call of a run cut at an output pair) take
+// shortcuts: stretches without a step at once, a silent channel without a period in one go.
+// They must leave the channel as the rule applied call by call does: the timer counts down
+// by each call; when it reaches 0 the channel steps once, the timer gains the period (not
+// below the lag limit) and the call's cycles count at the new step's level.
+TEST_F(SquareTest, RunsOfCallsMatchTheRuleCallByCall) {
+  struct Model {
+    int timer, step, level, sum = 0;
+    void call(const CHANNELSQUARE& sq, int n, bool audible) {
+      timer -= n;
+      if (timer <= 0) {
+        timer += (sq.progTimerMax + 1) * 2;
+        step = (step + 1) & 7;
+        level = audible ? sq.masterVolume * CHANNELSQUARE::dutyLookup[static_cast<size_t>(sq.dutyMode * 8 + step)] : 0;
+        if (timer < -CHANNELSQUARE::MAX_LAG) timer = -CHANNELSQUARE::MAX_LAG;
+      }
+      sum += n * level;
+    }
+  };
+  unsigned seed = 99;
+  auto rnd = [&seed](int m) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(m));
+  };
+  // Silent without a period, silent with one, playing with short and long periods.
+  for (int period : {0, 5, 8, 40, 300}) {
+    CHANNELSQUARE& sq = papu->square1;
+    sq.reset();
+    const bool audible = period > 7;
+    sq.isEnabled = audible;
+    sq.lengthCounter = audible ? 20 : 0;
+    sq.masterVolume = 11;
+    sq.dutyMode = 2;
+    sq.progTimerMax = period;
+    sq.progTimerCount = period == 0 ? -40 : 1 + rnd(2 * period + 2);
+    Model m{sq.progTimerCount, sq.squareCounter, sq.sampleValue};
+    for (int r = 0; r < 4000; r++) {
+      int pattern[3];
+      const int length = 1 + rnd(3);
+      for (int& p : pattern) p = 2 + rnd(6);
+      const int first = rnd(length), count = rnd(40);
+      const bool cut = rnd(2) == 0;
+      const int last = rnd(8);
+      const NesCore::ClockRun run =
+          cut ? NesCore::ClockRun(pattern, length, first, count, last) : NesCore::ClockRun(pattern, length, first, count);
+      if (run.calls() == 0) continue;
+      m.sum = 0;
+      run.forEach([&](int n) { m.call(sq, n, audible); });
+      ASSERT_EQ(sq.stepTimers(run, run.total()), m.sum) << period << " run " << r;
+      ASSERT_EQ(sq.progTimerCount, m.timer) << period << " run " << r;
+      ASSERT_EQ(sq.squareCounter, m.step) << period << " run " << r;
+      ASSERT_EQ(sq.sampleValue, m.level) << period << " run " << r;
+    }
+  }
+}

@@ -28,6 +28,25 @@ TEST(TILE, DecodesRowsFromTwoPlanes) {
   EXPECT_THROW(t.isTransparent(0, 8), std::runtime_error);
 }
 
+// The background lines read each row packed, 2 bits a pixel: the packed rows must follow the
+// pixels whichever way a tile gets them (decoding, copying, a snapshot record).
+TEST(TILE, PackedRowsFollowThePixels) {
+  const auto packedOf = [](const TILE& t, int r) {
+    unsigned v = 0;
+    for (int x = 0; x < 8; x++) v |= static_cast<unsigned>(t.pix[r * 8 + x]) << (2 * x);
+    return v;
+  };
+  TILE decoded;
+  for (int r = 0; r < 8; r++) decoded.setScanline(r, (r * 37 + 11) & 0xFF, (r * 91 + 200) & 0xFF, true);
+  TILE copied;
+  copied.CopyFrom(decoded);
+  TILE restored(decoded.Id);
+  ASSERT_TRUE(restored.FromBytes(decoded.ToBytes()));
+  for (const TILE* t : {&decoded, &copied, &restored})
+    for (int r = 0; r < 8; r++) ASSERT_EQ(t->packed[r], packedOf(*t, r)) << r;
+  EXPECT_EQ(restored.pix, decoded.pix);
+}
+
 TEST(TILE, IdentifiersCountFromTheConsolesCounter) {
   NesCore::TileIds ids;
   ids.Next();
