@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Pelinor and runs every test: the Release build, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the threaded tests under ThreadSanitizer,
+# AddressSanitizer and UndefinedBehaviorSanitizer (with a play session left with a key held),
+# the threaded tests and a play session under ThreadSanitizer,
 # and a bounded fuzzing run. The whole run is bounded in time: PELINOR_TEST_MINUTES (default 60).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -53,12 +54,27 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
+echo "== A play session left with a key held, under AddressSanitizer"
+rm -rf build-asan/play-data
+SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  timeout 120 build-asan/pelinor play --headless --data-dir build-asan/play-data --game build-asan/assets/2048.nes \
+  --script tests/screens/play-session.txt
+rm -rf build-asan/play-data
+
 echo "== Threaded tests under ThreadSanitizer"
 configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELINOR_TSAN=ON -DPELINOR_BENCH=OFF
-cmake --build build-tsan -j "$jobs" --target test_base test_console
+cmake --build build-tsan -j "$jobs" --target test_base test_console test_screens pelinor pelinor_defaultgame
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 timeout 300 build-tsan/tests/test_base
 timeout 300 build-tsan/tests/test_console --gtest_filter='TwoConsoles.*:NES.*:DebugPort*'
+# The play screen's threads: frames, the sound device (SDL's dummy driver), the keypad's
+# repeat ticks, and the workers of save, load and quick save.
+SDL_AUDIODRIVER=dummy timeout 300 build-tsan/tests/test_screens \
+  --gtest_filter='PlaySession.*:GameScreenTest.*:ButtonTableTest.*:AudioManagerTest.*'
+rm -rf build-tsan/play-data
+SDL_AUDIODRIVER=dummy timeout 120 build-tsan/pelinor play --headless --data-dir build-tsan/play-data \
+  --game build-tsan/assets/2048.nes --script tests/screens/play-session.txt
+rm -rf build-tsan/play-data
 unset TSAN_OPTIONS
 
 if command -v clang++ >/dev/null; then

@@ -16,12 +16,16 @@ class TestFolder {
     _path = std::filesystem::path(PELINOR_BINARY_DIR) / "test-tmp" /
             (aName + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(_path);
-    // Another test process may remove the shared parent between its creation and ours: try again.
+    Create(_path);
+  }
+  // Creates aPath with its parents. Another test process may remove the shared parent between
+  // its creation and ours: then it tries again. Throws when it cannot.
+  static void Create(const std::filesystem::path& aPath) {
     for (int attempt = 0;; attempt++) {
       std::error_code ec;
-      std::filesystem::create_directories(_path, ec);
+      std::filesystem::create_directories(aPath, ec);
       if (!ec || attempt == 10) {
-        if (ec) throw std::filesystem::filesystem_error("cannot create the test folder", _path, ec);
+        if (ec) throw std::filesystem::filesystem_error("cannot create the test folder", aPath, ec);
         break;
       }
     }

@@ -7,9 +7,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/HeadlessRunner.h"
 #include "app/PlayCommand.h"
+#include "app/PlainCartridge.h"
 #include "app/PlayOptions.h"
 #include "app/PressScript.h"
 #include "app/RomImageTool.h"
@@ -24,11 +26,12 @@ constexpr int EXIT_USAGE = 64;
 
 const char* const PLAY_USAGE =
     "usage: pelinor [play] [options]\n"
+    "       pelinor GAME.nes [options]   (the same as pelinor play --game GAME.nes)\n"
     "Starts the app: a window, or headless with --headless or without a display.\n"
     "\n"
     "options:\n"
     "  --data-dir DIR    the data folder (default $PELINOR_DATA, else $XDG_DATA_HOME/pelinor)\n"
-    "  --gallery DIR     the folder the gallery picker offers\n"
+    "  --gallery DIR     the folder the gallery picker offers (default the Pictures folder)\n"
     "  --window WxH      window size in pixels (default half the canvas: 540x960)\n"
     "  --canvas WxH      canvas reference size in units (default 1080x1920)\n"
     "  --headless        no window: draw off-screen, sound on SDL's dummy driver\n"
@@ -36,9 +39,14 @@ const char* const PLAY_USAGE =
     "                      wait SECONDS | tap NAME[#N] | tap PARENT/NAME | drag NAME DX DY\n"
     "                      key KEY [down|up] | focus lost|gained | pause | resume\n"
     "                      pref KEY VALUE | screenshot FILE | expect-text TEXT [SECONDS]\n"
-    "                      expect-no-text TEXT SECONDS | expect-object NAME[#N] [SECONDS] | quit\n"
-    "  --stats           print 'startup: N ms' when the first screen is drawn, and a statistics\n"
-    "                    line each second while a game runs\n"
+    "                      expect-no-text TEXT SECONDS | expect-object NAME[#N] [SECONDS]\n"
+    "                      expect-no-object NAME[#N] SECONDS | drop FILE | quit\n"
+    "  --game FILE.nes   play this cartridge at once; one from elsewhere is copied into the games\n"
+    "                    folder first (a different game of the same name there is kept: the copy\n"
+    "                    becomes NAME-2.nes)\n"
+    "  --stats           print 'startup: N ms' when the first screen is drawn, and once a second\n"
+    "                    while a game runs 'stats: F fps, ring N pairs, underruns N, overruns N,\n"
+    "                    latency N ms, key N ms, ui N ms/frame, cpu N %'\n"
     "  --log             log output to stderr\n"
     "\n"
     "exit status: 0 done, 1 a script command failed or the app could not start, 64 usage error\n"
@@ -84,7 +92,8 @@ const char* const USAGE =
     "exit status of pack and unpack: 0 done, 1 the input is not a cartridge or not a ROM image, or a\n"
     "file cannot be read or written (the reason on stderr), 64 usage error\n"
     "\n"
-    "pelinor [play] [options] starts the app (pelinor play --help).\n";
+    "pelinor [play] [options] starts the app, pelinor GAME.nes plays that cartridge in it\n"
+    "(pelinor play --help).\n";
 
 int usageError(const std::string& aWhy) {
   if (!aWhy.empty()) std::fprintf(stderr, "pelinor: %s\n", aWhy.c_str());
@@ -141,9 +150,9 @@ int playMain(int argc, char** argv, int first, int64_t aStartTicks) {
     if (a == "--help" || a == "-h") {
       std::fputs(PLAY_USAGE, stdout);
       return 0;
-    } else if (a == "--data-dir" || a == "--gallery" || a == "--script") {
+    } else if (a == "--data-dir" || a == "--gallery" || a == "--script" || a == "--game") {
       if (!next) return playUsageError(a + " needs a path");
-      (a == "--data-dir" ? o.dataDir : a == "--gallery" ? o.gallery : o.script) = next;
+      (a == "--data-dir" ? o.dataDir : a == "--gallery" ? o.gallery : a == "--game" ? o.game : o.script) = next;
       i++;
     } else if (a == "--window" || a == "--canvas") {
       int w, h;
@@ -222,6 +231,13 @@ int CommandLine::Main(int argc, char** argv) {
     return 0;
   }
   if (cmd == "play") return playMain(argc, argv, 2, start);
+  // `pelinor GAME.nes [options]`: the app, playing that cartridge.
+  if (cmd.rfind("-", 0) != 0 && PlainCartridge::IsCartridgeName(cmd)) {
+    std::vector<char*> args(argv, argv + argc);
+    static char gameFlag[] = "--game";
+    args.insert(args.begin() + 1, gameFlag);
+    return playMain(static_cast<int>(args.size()), args.data(), 1, start);
+  }
   if (cmd.rfind("--", 0) == 0) return playMain(argc, argv, 1, start);
   if (cmd == "pack" || cmd == "unpack") return packOrUnpack(cmd, argc, argv);
   if (cmd != "run") return usageError("unknown command '" + cmd + "'");

@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "app/AppScreens.h"
+#include "app/PlainCartridge.h"
+#include "app/GameFileCopy.h"
 #include "app/PlayScript.h"
 #include "app/PlayScriptRunner.h"
 #include "stage/Engine.h"
@@ -58,10 +60,24 @@ int PlayCommand::Run(const PlayOptions& aOptions, int64_t aStartTicks, FILE* aOu
     std::fprintf(aErr, "pelinor: no picture could be set up\n");
     return 1;
   }
+  AppScreens::Attach(engine);
   const std::string startup = AppScreens::StartupScene();
-  if (!engine.LoadSceneNow(startup, Stage::LoadMode::Alone)) {
-    std::fprintf(aErr, "pelinor: the start-up scene %s could not be opened (run with --log for details)\n", startup.c_str());
-    return 1;
+  if (aOptions.game) {
+    // The play screen plays games of the games folder only; there the game list shows it with
+    // a picture of its own.
+    const GameFileCopy::Result placed = PlainCartridge::Add(*aOptions.game);
+    if (!placed.gameName) {
+      std::fprintf(aErr, "pelinor: %s\n", placed.error.c_str());
+      return 1;
+    }
+    if (placed.copied)
+      std::fprintf(aErr, "pelinor: %s copied into the games folder as %s\n", aOptions.game->c_str(), placed.gameName->c_str());
+    AppScreens::OpenGame(*placed.gameName);
+  } else {
+    if (!engine.LoadSceneNow(startup, Stage::LoadMode::Alone)) {
+      std::fprintf(aErr, "pelinor: the start-up scene %s could not be opened (run with --log for details)\n", startup.c_str());
+      return 1;
+    }
   }
   if (aOptions.stats) {
     // Start-up ends when the first screen the start-up scene opens (the game list) has been
@@ -74,12 +90,9 @@ int PlayCommand::Run(const PlayOptions& aOptions, int64_t aStartTicks, FILE* aOu
       std::fprintf(aOut, "startup: %lld ms\n", static_cast<long long>(ms));
       std::fflush(aOut);
     });
-    // Once a second, the line of whoever provides statistics (the play screen).
-    auto last = std::make_shared<int64_t>(engine.GetClock().NowTicks());
-    engine.AddFrameHook([&engine, aOut, last] {
-      const int64_t now = engine.GetClock().NowTicks();
-      if (now - *last < KIROCore::Clock::TICKS_PER_SECOND) return;
-      *last = now;
+    // The line of whoever provides statistics (the play screen), which gives one each second
+    // from the moment its game first runs.
+    engine.AddFrameHook([&engine, aOut] {
       if (auto& source = engine.StatsSource()) {
         if (auto line = source()) {
           std::fprintf(aOut, "%s\n", line->c_str());

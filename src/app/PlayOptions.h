@@ -12,6 +12,8 @@ struct PlayOptions {
   int canvasWidth = 1080, canvasHeight = 1920;
   bool headless = false;
   std::optional<std::string> script;
+  // A cartridge to play at once (copied into the games folder first when it is elsewhere).
+  std::optional<std::string> game;
   bool stats = false;
   bool log = false;
 };

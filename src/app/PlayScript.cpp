@@ -161,6 +161,17 @@ PlayScript PlayScript::Parse(const std::string& aText) {
       if (text.empty()) bad(lineNo, cmd + " needs TEXT");
       if (c.kind == Kind::ExpectNoText && !timed) bad(lineNo, "expect-no-text needs TEXT SECONDS");
       c.text = unescape(text);
+    } else if (cmd == "drop") {
+      c.kind = Kind::Drop;
+      if (rest.empty()) bad(lineNo, "drop needs FILE");
+      c.text = rest;
+    } else if (cmd == "expect-no-object") {
+      c.kind = Kind::ExpectNoObject;
+      if (w.size() != 3 || !validTarget(w[1])) bad(lineNo, "expect-no-object needs NAME[#N] SECONDS");
+      auto s = number(w[2]);
+      if (!s || *s < 0) bad(lineNo, "expect-no-object needs a number of seconds");
+      c.target = w[1];
+      c.seconds = *s;
     } else if (cmd == "expect-object") {
       c.kind = Kind::ExpectObject;
       if (w.size() < 2 || w.size() > 3 || !validTarget(w[1])) bad(lineNo, "expect-object needs NAME[#N] [SECONDS]");

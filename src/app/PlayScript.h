@@ -10,7 +10,7 @@ class PlayScript {
  public:
   enum class Kind {
     Wait, Tap, Drag, Key, FocusLost, FocusGained, Pause, Resume, Pref, Screenshot,
-    ExpectText, ExpectNoText, ExpectObject, Quit,
+    ExpectText, ExpectNoText, ExpectObject, ExpectNoObject, Drop, Quit,
   };
   enum class KeyAction { Both, Down, Up };
 
@@ -24,7 +24,7 @@ class PlayScript {
     std::string key;      // key: SDL key name; pref: key
     KeyAction keyAction = KeyAction::Both;
     int value = 0;        // pref
-    std::string text;     // expect-text / expect-no-text (\n already a line break); screenshot file
+    std::string text;     // expect-text / expect-no-text (\n already a line break); screenshot and drop file
   };
 
   static constexpr double DEFAULT_TIMEOUT = 3;

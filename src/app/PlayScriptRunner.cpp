@@ -204,6 +204,20 @@ bool PlayScriptRunner::StartCommand() {
       if (Resolve(_engine, c.target)) return true;
       if (now >= _deadline) Fail("no such object after " + std::to_string(c.seconds) + " s");
       return now >= _deadline;
+    case Kind::ExpectNoObject:
+      if (Resolve(_engine, c.target)) {
+        Fail("the object is there");
+        return true;
+      }
+      return now >= _deadline;
+    case Kind::Drop: {
+      // As the window brings it: the receiver frees the text.
+      SDL_Event e{};
+      e.type = SDL_DROPFILE;
+      e.drop.file = SDL_strdup(c.text.c_str());
+      _engine.HandleEvent(e);
+      return true;
+    }
     case Kind::Quit:
       _finished = true;
       _engine.Quit(0);

@@ -43,26 +43,26 @@ std::optional<Bytes> readFile(const std::string& aPath, long long aLimit, FILE* 
   return data;
 }
 
+}  // namespace
+
 // A few seconds of play without input; the last picture as a JPEG.
-Bytes coverFromPlay(const Bytes& aRom, FILE* aErr) {
+Bytes RomImageTool::CoverFromPlay(const Bytes& aRom, FILE* aErr) {
   std::vector<uint32_t> last(256 * 240, 0x000000FF);
   GameCore::OPTS opts;
   opts.onFrame = [&last](const uint32_t* f) { std::memcpy(last.data(), f, last.size() * sizeof(uint32_t)); };
   opts.onAudioSample = [](double, double) {};
   NesCore::NES nes(opts);
   nes.loadROMData(aRom);
-  for (int f = 0; f < RomImageTool::COVER_FRAMES && !nes.isCrash; f++) {
+  for (int f = 0; f < COVER_FRAMES && !nes.isCrash; f++) {
     try {
       nes.frame(false);
     } catch (const std::exception& e) {
-      std::fprintf(aErr, "note: the game crashed at frame %d (%s); its last picture is the cover\n", f, e.what());
+      if (aErr) std::fprintf(aErr, "note: the game crashed at frame %d (%s); its last picture is the cover\n", f, e.what());
       break;
     }
   }
-  return ImageCodec::EncodeJpeg(ImageCodec::FromFrame(last.data()), RomImageTool::COVER_QUALITY);
+  return ImageCodec::EncodeJpeg(ImageCodec::FromFrame(last.data()), COVER_QUALITY);
 }
-
-}  // namespace
 
 int RomImageTool::Pack(const PackOptions& o, FILE* out, FILE* err) {
   const auto rom = readFile(o.rom, static_cast<long long>(GameCore::KIRORom::MAX_ROM_SIZE), err);
@@ -92,7 +92,7 @@ int RomImageTool::Pack(const PackOptions& o, FILE* out, FILE* err) {
                 : ImageCodec::EncodeJpeg(*decoded, COVER_QUALITY);
   } else {
     try {
-      cover = coverFromPlay(*rom, err);
+      cover = CoverFromPlay(*rom, err);
     } catch (const std::exception& e) {
       std::fprintf(err, "%s: cannot make a cover: %s\n", o.rom.c_str(), e.what());
       return EXIT_REFUSED;

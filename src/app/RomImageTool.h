@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "util/base/Bytes.h"
+
 namespace Pelinor {
 
 // `pelinor pack` and `pelinor unpack`: turns a cartridge into a ROM image the gallery import
@@ -24,6 +26,9 @@ class RomImageTool {
     int version = 2;
   };
   static int Pack(const PackOptions& aOptions, FILE* aOut, FILE* aErr);
+  // A cover: the game's picture after COVER_FRAMES frames of play without input, as a JPEG
+  // (the last picture before a crash, noted on aErr unless it is null). Throws when the console cannot load it.
+  static KIROCore::Bytes CoverFromPlay(const KIROCore::Bytes& aRom, FILE* aErr);
   // Writes NAME.nes and NAME.nes.png into aDir (created when missing), NAME.nes being the
   // image's file name without its picture extension.
   static int Unpack(const std::string& aImage, const std::string& aDir, FILE* aOut, FILE* aErr);

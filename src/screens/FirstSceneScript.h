@@ -3,8 +3,7 @@
 
 namespace VessaCore {
 
-// The start-up screen ("FirstScene"), loaded by the app itself: it sets the console
-// constants, reads the preferences and replaces itself with the play screen resuming the
+// The start-up screen ("FirstScene"), loaded by the app itself: it reads the preferences and replaces itself with the play screen resuming the
 // quick save ("quicksave.save" in the data folder) when there is one, else with the game list.
 class FirstSceneScript : public VessaScene {
  public:

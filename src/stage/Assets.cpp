@@ -29,6 +29,16 @@ std::string Assets::DefaultRoot() {
 #endif
 }
 
+std::vector<std::string> Assets::DefaultRoots() {
+  std::vector<std::string> roots{DefaultRoot()};
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return roots;
+  const fs::path built = exe.parent_path() / "assets";
+  if (fs::is_directory(built, ec) && !fs::equivalent(built, roots[0], ec)) roots.push_back(built.string());
+  return roots;
+}
+
 std::optional<std::string> Assets::Find(const std::string& aRelative) const {
   if (aRelative.empty() || aRelative.find("..") != std::string::npos) return std::nullopt;
   std::error_code ec;

@@ -16,11 +16,14 @@ class Texture;
 // folders, first match wins (tests put their own folder before the app's).
 class Assets {
  public:
-  explicit Assets(std::vector<std::string> aRoots = {DefaultRoot()});
+  explicit Assets(std::vector<std::string> aRoots = DefaultRoots());
 
   // The app's asset folder: "assets" beside the executable or one level up, else the source
   // tree's (set at build time).
   static std::string DefaultRoot();
+  // DefaultRoot, then the "assets" folder beside the executable when it is another one: the
+  // build puts what it makes there (the packaged default game).
+  static std::vector<std::string> DefaultRoots();
 
   const std::vector<std::string>& Roots() const { return _roots; }
   void AddRootFirst(const std::string& aRoot) { _roots.insert(_roots.begin(), aRoot); }

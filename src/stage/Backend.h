@@ -27,6 +27,9 @@ class Backend {
   virtual bool ReadPixels(std::vector<uint8_t>& aRgb, int& aWidth, int& aHeight) = 0;
   // Whether presenting waits for the display (then the engine does not pace frames itself).
   virtual bool PacesFrames() const { return false; }
+  // The picture's pixel format when it is drawn in software (textures held in it are copied
+  // without a conversion at each draw); 0 when the renderer takes any format as cheaply.
+  virtual uint32_t PixelFormat() const { return 0; }
 };
 
 }  // namespace Stage

@@ -26,7 +26,7 @@ Engine* current = nullptr;
 constexpr int64_t FIXED_TICKS = KIROCore::Clock::TICKS_PER_SECOND / Engine::FIXED_STEPS_PER_SECOND;
 
 std::vector<std::string> rootsOf(const EngineOptions& o) {
-  return o.assetRoots.empty() ? std::vector<std::string>{Assets::DefaultRoot()} : o.assetRoots;
+  return o.assetRoots.empty() ? Assets::DefaultRoots() : o.assetRoots;
 }
 }  // namespace
 
@@ -62,7 +62,7 @@ Engine::Engine(EngineOptions aOptions)
     }
     if (!_backend) _backend = std::make_unique<HeadlessBackend>(_options.windowWidth, _options.windowHeight);
   }
-  if (_backend->Renderer()) _painter = std::make_unique<Painter>(_backend->Renderer());
+  if (_backend->Renderer()) _painter = std::make_unique<Painter>(_backend->Renderer(), _backend->PixelFormat());
   UpdateCamera();
   if (_options.audio) _audio.Open();
 
@@ -307,6 +307,26 @@ void Engine::SendKey(const KeyEvent& aEvent) {
   }
 }
 
+int Engine::AddFileDropHandler(FileDropHandler aHandler) {
+  const int id = _nextDropHandler++;
+  _dropHandlers.emplace_back(id, std::move(aHandler));
+  return id;
+}
+
+void Engine::RemoveFileDropHandler(int aId) {
+  std::erase_if(_dropHandlers, [aId](const auto& h) { return h.first == aId; });
+}
+
+bool Engine::DropFile(const std::string& aPath) {
+  if (_dropHandlers.empty()) {
+    MyLog::log("dropped file ignored: " + aPath);
+    return false;
+  }
+  const FileDropHandler handler = _dropHandlers.back().second;
+  SafeCall::Run("file drop", [&] { handler(aPath); });
+  return true;
+}
+
 void Engine::HandleController(const SDL_Event& e) {
   switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
@@ -396,6 +416,13 @@ void Engine::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MINIMIZED: SendAppEvent(AppEvent::Pause); break;
         case SDL_WINDOWEVENT_RESTORED: SendAppEvent(AppEvent::Resume); break;
         default: break;
+      }
+      break;
+    case SDL_DROPFILE:
+      if (e.drop.file) {
+        const std::string path = e.drop.file;
+        SDL_free(e.drop.file);  // the receiver of the event owns the text
+        DropFile(path);
       }
       break;
     case SDL_APP_WILLENTERBACKGROUND:

@@ -40,7 +40,7 @@ struct EngineOptions {
   int windowWidth = 540;
   int windowHeight = 960;
   Vec2 canvasSize{1080, 1920};  // the reference size of every canvas
-  // Asset folders searched in order; empty: the app's own (Assets::DefaultRoot()).
+  // Asset folders searched in order; empty: the app's own (Assets::DefaultRoots()).
   std::vector<std::string> assetRoots;
   // The data folder (created with its "roms" folder); empty: VessaSetting's default.
   std::string dataDir;
@@ -109,8 +109,8 @@ class Engine {
   float FrameSeconds() const { return _frameSeconds; }
   // Runs every frame after the scripts' frame events (the play-script runner, statistics).
   void AddFrameHook(std::function<void()> aHook) { _hooks.push_back(std::move(aHook)); }
-  // The per-second statistics line of `--stats` (the play screen provides it; nothing
-  // while it returns nothing).
+  // The statistics lines of `--stats`, asked for at every display frame (the play screen
+  // gives one a second; nothing while it returns nothing).
   using StatsProvider = std::function<std::optional<std::string>()>;
   void SetStatsSource(StatsProvider aSource) { _stats = std::move(aSource); }
   const StatsProvider& StatsSource() const { return _stats; }
@@ -124,6 +124,13 @@ class Engine {
   PointerRouter& Pointers() { return _pointers; }
   void SendAppEvent(AppEvent aEvent);
   void SendKey(const KeyEvent& aEvent);
+  // Files dropped on the window. The most recently added handler that is still there gets
+  // each dropped path (the gallery picker while it is open, else the app's own).
+  using FileDropHandler = std::function<void(const std::string& aPath)>;
+  int AddFileDropHandler(FileDropHandler aHandler);
+  void RemoveFileDropHandler(int aId);
+  // A dropped file, as SDL_DROPFILE brings it; false when no handler took it.
+  bool DropFile(const std::string& aPath);
   // Runs one fixed step now (benchmarks and tests).
   void FixedStep();
 
@@ -174,6 +181,8 @@ class Engine {
   std::vector<std::function<void(Scene&)>> _sceneLoaded;
   std::vector<std::function<void()>> _hooks;
   std::function<void()> _firstFrame;
+  std::vector<std::pair<int, FileDropHandler>> _dropHandlers;
+  int _nextDropHandler = 1;
   std::vector<std::function<void()>> _drawnHooks;
   StatsProvider _stats;
   std::map<SDL_FingerID, int> _fingers;

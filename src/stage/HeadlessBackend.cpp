@@ -5,7 +5,8 @@
 namespace Stage {
 
 HeadlessBackend::HeadlessBackend(int aWidth, int aHeight) {
-  _surface = SDL_CreateRGBSurfaceWithFormat(0, aWidth, aHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  // The byte order of the console's pictures, the one texture that changes at every frame.
+  _surface = SDL_CreateRGBSurfaceWithFormat(0, aWidth, aHeight, 32, SDL_PIXELFORMAT_ARGB32);
   if (_surface) _renderer = SDL_CreateSoftwareRenderer(_surface);
   if (!_renderer) KIROCore::MyLog::error(std::string("off-screen renderer: ") + SDL_GetError());
 }
@@ -24,13 +25,16 @@ bool HeadlessBackend::ReadPixels(std::vector<uint8_t>& aRgb, int& aWidth, int& a
   for (int y = 0; y < aHeight; y++) {
     const uint8_t* row = static_cast<const uint8_t*>(_surface->pixels) + y * _surface->pitch;
     for (int x = 0; x < aWidth; x++) {
-      aRgb[(static_cast<size_t>(y) * aWidth + x) * 3] = row[x * 4];
-      aRgb[(static_cast<size_t>(y) * aWidth + x) * 3 + 1] = row[x * 4 + 1];
-      aRgb[(static_cast<size_t>(y) * aWidth + x) * 3 + 2] = row[x * 4 + 2];
+      // Bytes alpha, red, green, blue.
+      aRgb[(static_cast<size_t>(y) * aWidth + x) * 3] = row[x * 4 + 1];
+      aRgb[(static_cast<size_t>(y) * aWidth + x) * 3 + 1] = row[x * 4 + 2];
+      aRgb[(static_cast<size_t>(y) * aWidth + x) * 3 + 2] = row[x * 4 + 3];
     }
   }
   SDL_UnlockSurface(_surface);
   return true;
 }
+
+uint32_t HeadlessBackend::PixelFormat() const { return SDL_PIXELFORMAT_ARGB32; }
 
 }  // namespace Stage

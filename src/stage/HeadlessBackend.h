@@ -17,6 +17,7 @@ class HeadlessBackend : public Backend {
   bool Poll(SDL_Event& /*aEvent*/) override { return false; }
   void Present() override {}
   bool ReadPixels(std::vector<uint8_t>& aRgb, int& aWidth, int& aHeight) override;
+  uint32_t PixelFormat() const override;
 
  private:
   SDL_Surface* _surface = nullptr;

@@ -52,7 +52,9 @@ void perimeter(Area a, float r, int segments, std::vector<Vec2>& pts, std::vecto
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* aRenderer) : _renderer(aRenderer) { renderers()[aRenderer] = nextGeneration++; }
+Painter::Painter(SDL_Renderer* aRenderer, uint32_t aPixelFormat) : _renderer(aRenderer), _pixelFormat(aPixelFormat) {
+  renderers()[aRenderer] = nextGeneration++;
+}
 
 Painter::~Painter() { renderers().erase(_renderer); }
 
@@ -97,9 +99,30 @@ void Painter::Shape(const Node& aNode, Area aLocal, float aRadius, Color aColor,
   _indices.clear();
   const float r = std::min({aRadius, std::fabs(w) / 2, std::fabs(h) / 2});
   if (r <= 0) {
-    _verts = {vertex(aLocal.min, col), vertex({aLocal.max.x, aLocal.min.y}, col), vertex(aLocal.max, col), vertex({aLocal.min.x, aLocal.max.y}, col)};
-    _indices = {0, 1, 2, 0, 2, 3};
-  } else {
+    // A plain rectangle: nodes are never rotated, so it stays axis-aligned on screen and a
+    // filled rectangle or a (scaled, maybe mirrored) copy draws it, which costs the software
+    // renderer far less than two triangles.
+    const SDL_FPoint a = ToSdl(ToScreen(aNode, aLocal.min, aContext));
+    const SDL_FPoint b = ToSdl(ToScreen(aNode, aLocal.max, aContext));
+    SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(a.y - b.y)};
+    if (!aTexture) {
+      SDL_SetRenderDrawColor(_renderer, col.r, col.g, col.b, col.a);
+      if (col.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRectF(_renderer, &dst);
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+      return;
+    }
+    // Local max y is the texture's top row; a mirrored node flips the copy.
+    const int flip = (b.x < a.x ? SDL_FLIP_HORIZONTAL : 0) | (b.y > a.y ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(aTexture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(aTexture, col.a);
+    if (flip) SDL_RenderCopyExF(_renderer, aTexture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    else SDL_RenderCopyF(_renderer, aTexture, nullptr, &dst);
+    SDL_SetTextureColorMod(aTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(aTexture, 255);
+    return;
+  }
+  {
     const Vec3 s = aNode.LossyScale();
     const float pxPerUnit = std::max(std::fabs(s.x), 0.0001f) * _camera->Scale() * (aContext.pressed ? aContext.pressScale : 1);
     const int segments = std::clamp(static_cast<int>(r * pxPerUnit / 3), 3, 16);
@@ -109,14 +132,17 @@ void Painter::Shape(const Node& aNode, Area aLocal, float aRadius, Color aColor,
     _verts.push_back(vertex(aLocal.Center(), col));
     for (auto& p : pts) _verts.push_back(vertex(p, col));
     for (int i = 0; i < n; i++) _indices.insert(_indices.end(), {0, 1 + i, 1 + (i + 1) % n});
-    // A one-pixel soft edge outside the perimeter.
-    const float feather = 1.0f / pxPerUnit;
-    SDL_Color clear = col;
-    clear.a = 0;
-    for (int i = 0; i < n; i++) _verts.push_back(vertex(pts[i] + normals[i] * feather, clear));
-    for (int i = 0; i < n; i++) {
-      const int a = 1 + i, b = 1 + (i + 1) % n, c = 1 + n + i, d = 1 + n + (i + 1) % n;
-      _indices.insert(_indices.end(), {a, c, d, a, d, b});
+    // A one-pixel soft edge outside the perimeter, for plain fills only: SDL's software
+    // renderer draws nothing at all of textured geometry whose corners differ in colour.
+    if (!aTexture) {
+      const float feather = 1.0f / pxPerUnit;
+      SDL_Color clear = col;
+      clear.a = 0;
+      for (int i = 0; i < n; i++) _verts.push_back(vertex(pts[i] + normals[i] * feather, clear));
+      for (int i = 0; i < n; i++) {
+        const int a = 1 + i, b = 1 + (i + 1) % n, c = 1 + n + i, d = 1 + n + (i + 1) % n;
+        _indices.insert(_indices.end(), {a, c, d, a, d, b});
+      }
     }
   }
   SDL_RenderGeometry(_renderer, aTexture, _verts.data(), static_cast<int>(_verts.size()), _indices.data(), static_cast<int>(_indices.size()));
@@ -164,7 +190,7 @@ void Painter::DrawNode(Node& aNode, Context ctx) {
       SDL_Texture* tex = nullptr;
       Area area = local;
       if (auto& t = img->GetTexture()) {
-        tex = t->Upload(_renderer);
+        tex = t->Upload(_renderer, _pixelFormat);
         if (img->PreserveAspect() && t->Width() > 0 && t->Height() > 0 && local.Width() != 0 && local.Height() != 0) {
           const float k = std::min(local.Width() / t->Width(), local.Height() / t->Height());
           const Vec2 half{t->Width() * k / 2, t->Height() * k / 2};
@@ -177,7 +203,7 @@ void Painter::DrawNode(Node& aNode, Context ctx) {
       if (auto& t = sv->GetTexture()) {
         const float w = t->Width() / sv->PixelsPerUnit(), h = t->Height() / sv->PixelsPerUnit();
         const Area area{{-sv->Pivot().x * w, -sv->Pivot().y * h}, {(1 - sv->Pivot().x) * w, (1 - sv->Pivot().y) * h}};
-        if (SDL_Texture* tex = t->Upload(_renderer)) Shape(aNode, area, 0, sv->Tint(), tex, ctx);
+        if (SDL_Texture* tex = t->Upload(_renderer, _pixelFormat)) Shape(aNode, area, 0, sv->Tint(), tex, ctx);
       }
     } else if (auto* tg = dynamic_cast<Toggle*>(c.get())) {
       const float th = std::min(72.0f, local.Height());
@@ -195,7 +221,7 @@ void Painter::DrawNode(Node& aNode, Context ctx) {
       float lineH = 0;
       auto tex = tx->Rendered(px, tx->Wrap() ? local.Width() : 0, &lineH);
       if (!tex) continue;
-      SDL_Texture* gpu = tex->Upload(_renderer);
+      SDL_Texture* gpu = tex->Upload(_renderer, _pixelFormat);
       if (!gpu) continue;
       const Vec2 a = ToScreen(aNode, local.min, ctx), b = ToScreen(aNode, local.max, ctx);
       const Area box{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};

@@ -20,7 +20,9 @@ class SceneList;
 // scroll views; groups multiply transparency; a pressed button is drawn lighter and at 95 %.
 class Painter {
  public:
-  explicit Painter(SDL_Renderer* aRenderer);
+  // aPixelFormat: the picture's format when drawn in software, for textures to be held in
+  // (0: any).
+  explicit Painter(SDL_Renderer* aRenderer, uint32_t aPixelFormat = 0);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -51,6 +53,7 @@ class Painter {
   void ApplyClip(const Context& aContext);
 
   SDL_Renderer* _renderer;
+  uint32_t _pixelFormat = 0;
   const Camera* _camera = nullptr;
   std::vector<SDL_Vertex> _verts;
   std::vector<int> _indices;

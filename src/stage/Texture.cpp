@@ -54,24 +54,33 @@ void Texture::Release() {
   _uploadedVersion = 0;
 }
 
-SDL_Texture* Texture::Upload(SDL_Renderer* aRenderer) {
+SDL_Texture* Texture::Upload(SDL_Renderer* aRenderer, uint32_t aFormat) {
   if (!aRenderer) return nullptr;
-  if (_gpu && (_gpuRenderer != aRenderer || !Painter::IsRendererAlive(_gpuRenderer, _gpuGeneration))) {
+  const Uint32 own = _layout == PixelLayout::RGBA ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB32;
+  const Uint32 format = aFormat ? aFormat : own;
+  if (_gpu && (_gpuRenderer != aRenderer || _gpuFormat != format || !Painter::IsRendererAlive(_gpuRenderer, _gpuGeneration))) {
     if (!Painter::IsRendererAlive(_gpuRenderer, _gpuGeneration)) _gpu = nullptr;
     Release();
   }
   if (!_gpu) {
-    const Uint32 format = _layout == PixelLayout::RGBA ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB32;
     _gpu = SDL_CreateTexture(aRenderer, format, SDL_TEXTUREACCESS_STATIC, _width, _height);
+    _gpuFormat = format;
     if (!_gpu) return nullptr;
     _gpuRenderer = aRenderer;
     _gpuGeneration = Painter::RendererGeneration(aRenderer);
-    SDL_SetTextureBlendMode(_gpu, SDL_BLENDMODE_BLEND);
     _uploadedVersion = 0;
   }
+  SDL_SetTextureBlendMode(_gpu, _opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(_gpu, _smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   if (_uploadedVersion != _version) {
-    SDL_UpdateTexture(_gpu, nullptr, _pixels.data(), _width * 4);
+    if (format == own) {
+      SDL_UpdateTexture(_gpu, nullptr, _pixels.data(), _width * 4);
+    } else {
+      // Converted once here instead of at every draw.
+      _converted.resize(_pixels.size());
+      SDL_ConvertPixels(_width, _height, own, _pixels.data(), _width * 4, format, _converted.data(), _width * 4);
+      SDL_UpdateTexture(_gpu, nullptr, _converted.data(), _width * 4);
+    }
     _uploadedVersion = _version;
   }
   return _gpu;

@@ -43,12 +43,16 @@ class Texture {
   // Nearest-neighbour scaling when false (the console picture), smooth when true.
   void SetSmooth(bool aSmooth) { _smooth = aSmooth; }
   bool Smooth() const { return _smooth; }
+  // Every pixel opaque (the console picture): drawn as a plain copy instead of blended.
+  void SetOpaque(bool aOpaque) { _opaque = aOpaque; }
+  bool Opaque() const { return _opaque; }
 
   // The pixels as RGBA bytes, row 0 at the top.
   std::vector<uint8_t> ToRGBA() const;
 
   // Renderer side: the uploaded texture for aRenderer, created or updated as needed.
-  SDL_Texture* Upload(SDL_Renderer* aRenderer);
+  // aFormat: the SDL pixel format to hold it in (converted at upload), 0 for its own layout.
+  SDL_Texture* Upload(SDL_Renderer* aRenderer, uint32_t aFormat = 0);
 
  private:
   void Release();
@@ -57,10 +61,13 @@ class Texture {
   PixelLayout _layout;
   std::vector<uint8_t> _pixels;
   bool _smooth = true;
+  bool _opaque = false;
   uint64_t _version = 1;
   uint64_t _uploadedVersion = 0;
   SDL_Texture* _gpu = nullptr;
   SDL_Renderer* _gpuRenderer = nullptr;
+  uint32_t _gpuFormat = 0;
+  std::vector<uint8_t> _converted;  // the pixels in _gpuFormat when it differs from the layout's
   uint64_t _gpuGeneration = 0;
 };
 

@@ -42,6 +42,15 @@ Stage::Toggle* VessaScene::ToggleControl(const std::string& aName) const {
   return toggle;
 }
 
+void VessaScene::OnKey(const Stage::KeyEvent& aEvent) {
+  if (aEvent.key != "Escape" || !aEvent.down || aEvent.repeat || aEvent.controller >= 0) return;
+  const auto top = KIROGame::Instance().CurrentOption();
+  if (!top || top->Scene() != this) return;
+  Stage::Node* node = Control("BackButton");
+  auto* button = node && node->ActiveInHierarchy() ? node->GetComponent<Stage::Button>() : nullptr;
+  if (button && button->Enabled() && button->Interactable()) button->Click();
+}
+
 void VessaScene::OnCreated() {
   VessaSetting::LoadAppSetting();
   _option = KIROGame::Instance().CurrentOption();

@@ -50,6 +50,9 @@ class VessaScene : public Stage::Script {
   // Runs ReloadScene once at the next fixed step.
   void SetDirty() { _isDirty = true; }
 
+  // Escape works the top screen's "BackButton", where it has one.
+  void OnKey(const Stage::KeyEvent& aEvent) override;
+
   void OnCreated() final;
   void OnStart() final;
   void OnFixedStep() final;

@@ -9,11 +9,13 @@
 #include <fstream>
 
 #include "app/PlayScriptRunner.h"
+#include "core/console/CartridgeBuilder.h"
 #include "stage/Button.h"
 #include "stage/Script.h"
 #include "stage/StageFixture.h"
 #include "stage/Text.h"
 #include "stage/VerticalScrollView.h"
+#include "util/SaveUtils.h"
 
 using Pelinor::PlayScript;
 using Kind = PlayScript::Kind;
@@ -71,6 +73,17 @@ TEST(PlayScript, ParsesEveryCommand) {
   EXPECT_EQ(c[18].line, 21);
 }
 
+TEST(PlayScript, ParsesDropsAndAbsentObjects) {
+  const auto s = PlayScript::Parse("drop gallery/my game.nes\nexpect-no-object Slot76 0.5\n");
+  const auto& c = s.Commands();
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_EQ(c[0].kind, Kind::Drop);
+  EXPECT_EQ(c[0].text, "gallery/my game.nes");
+  EXPECT_EQ(c[1].kind, Kind::ExpectNoObject);
+  EXPECT_EQ(c[1].target, "Slot76");
+  EXPECT_DOUBLE_EQ(c[1].seconds, 0.5);
+}
+
 TEST(PlayScript, MalformedLinesNameTheirLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"frobnicate", "unknown command"},
@@ -94,6 +107,9 @@ TEST(PlayScript, MalformedLinesNameTheirLine) {
       {"expect-no-text Crash", "needs TEXT SECONDS"},
       {"expect-object", "expect-object needs"},
       {"expect-object A soon", "number of seconds"},
+      {"drop", "drop needs FILE"},
+      {"expect-no-object A", "expect-no-object needs"},
+      {"expect-no-object A soon", "number of seconds"},
   };
   for (const auto& [line, says] : cases) {
     try {
@@ -115,7 +131,10 @@ struct Echo : Stage::Script {
     auto* e = Stage::Engine::Current();
     e->Find("OkButton")->GetComponent<Stage::Button>()->AddListener([this] { Say("OK tapped " + std::to_string(++taps)); });
     e->FindAll("Row")[1]->GetComponent<Stage::Button>()->AddListener([this] { Say("far row tapped"); });
+    drop = e->AddFileDropHandler([this](const std::string& aPath) { Say("dropped " + aPath); });
   }
+  void OnDestroyed() override { Stage::Engine::Current()->RemoveFileDropHandler(drop); }
+  int drop = 0;
   void Say(const std::string& aText) { Stage::Engine::Current()->Find("Status")->GetComponent<Stage::Text>()->SetText(aText); }
   void OnKey(const Stage::KeyEvent& k) override { Say("key " + k.key + (k.down ? " down" : " up")); }
   void OnFocusLost() override { Say("focus lost"); }
@@ -167,6 +186,9 @@ TEST_F(PlayScriptRun, DrivesTheSceneThroughRealInput) {
       "wait 0.5\n"
       "expect-no-text Crash 0.2\n"
       "expect-object List/Content/Row#1\n"
+      "drop /some where/x.nes\n"
+      "expect-text dropped /some where/x.nes\n"
+      "expect-no-object Nothing 0.1\n"
       "screenshot " + shot + "\n",
       &err);
   EXPECT_EQ(code, 0) << err;
@@ -186,6 +208,7 @@ TEST_F(PlayScriptRun, TheFirstFailureEndsTheRunWithItsLine) {
       {"expect-text Never there 0.3\n", "line 1 failed: expect-text Never there 0.3"},
       {"tap OkButton\nexpect-no-text OK tapped 1\n", "line 2 failed"},
       {"expect-object Row#2 0.1\n", "line 1 failed"},
+      {"wait 0\nexpect-no-object OkButton 1\n", "line 2 failed: expect-no-object OkButton 1 (the object is there)"},
       {"screenshot /nonexistent-folder/x.png\n", "line 1 failed: screenshot"},
   };
   for (const auto& c : cases) {
@@ -237,5 +260,35 @@ TEST(PlayCommand, ExitCodesOfTheProgram) {
   // A failing expectation.
   EXPECT_EQ(runProgram("--headless --data-dir " + data + " --script " + script("fail.txt", "expect-object Nothing 0.2\n"), out), 1);
   EXPECT_NE(out.find("line 1 failed"), std::string::npos) << out;
+  fs::remove_all(dir);
+}
+
+// `pelinor play --game`: a cartridge from elsewhere is copied into the games folder and played
+// at once; what is no cartridge is refused before anything opens.
+TEST(PlayCommand, GameFromTheCommandLine) {
+  const fs::path dir = fs::path(PELINOR_BINARY_DIR) / "test-tmp" / "play-game";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "elsewhere");
+  const std::string data = (dir / "data").string();
+  PelinorTest::CartridgeBuilder cart;
+  cart.prg = {0x4C, 0x00, 0x80};  // JMP *
+  ASSERT_TRUE(KIROCore::SaveUtils::SaveFile(cart.build(), (dir / "elsewhere" / "MINE.nes").string(), true));
+  std::ofstream((dir / "play.txt").string()) << "expect-object GameScreen\nwait 2\nquit\n";
+  std::string out;
+  EXPECT_EQ(runProgram("play --headless --stats --data-dir " + data + " --game " + (dir / "elsewhere" / "MINE.nes").string() +
+                           " --script " + (dir / "play.txt").string(),
+                       out),
+            0)
+      << out;
+  EXPECT_TRUE(fs::exists(dir / "data" / "roms" / "MINE.nes"));
+  EXPECT_NE(out.find("copied into the games folder as MINE.nes"), std::string::npos) << out;
+  EXPECT_NE(out.find("stats: "), std::string::npos) << out;
+  // Refused: no such file, no cartridge; and a missing path is a usage error.
+  EXPECT_EQ(runProgram("play --headless --data-dir " + data + " --game " + (dir / "none.nes").string(), out), 1);
+  EXPECT_NE(out.find("no such file"), std::string::npos) << out;
+  std::ofstream((dir / "elsewhere" / "text.nes").string()) << "not a cartridge at all";
+  EXPECT_EQ(runProgram("play --headless --data-dir " + data + " --game " + (dir / "elsewhere" / "text.nes").string(), out), 1);
+  EXPECT_NE(out.find("Not a valid NES ROM."), std::string::npos) << out;
+  EXPECT_EQ(runProgram("play --headless --game", out), 64);
   fs::remove_all(dir);
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "TestFolder.h"
 #include "app/ProgramRun.h"
 #include "util/ImageCodec.h"
 #include "util/SaveUtils.h"
@@ -20,7 +21,7 @@ class EndToEnd : public ::testing::Test {
     // One folder per case: ctest runs the cases in parallel.
     dir = fs::path(PELINOR_BINARY_DIR) / "test-tmp" / ("EndToEnd." + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
-    fs::create_directories(dir);
+    PelinorTest::TestFolder::Create(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
   std::string Script(const std::string& aText) {
@@ -47,6 +48,8 @@ class EndToEnd : public ::testing::Test {
 TEST_F(EndToEnd, StartsShowsTheListOpensSettingsTogglesSoundAndGoesBack) {
   const std::string script = Script(
       "expect-object ListGameView\n"
+      "expect-text Tutorial?\n"
+      "tap Action2Button\n"
       "expect-object SettingButton\n"
       "screenshot " + Shot("list.png") + "\n"
       "tap SettingButton\n"

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <string>
 
+#include "core/console/NES.h"
+#include "game/GameFactory.h"
 #include "screens/AppScripts.h"
 #include "stage/Button.h"
 #include "stage/Engine.h"
@@ -14,16 +16,25 @@
 #include "ui/ToastScript.h"
 #include "ui/ToastUtils.h"
 
-// The app's own screens and layouts on the headless test engine.
+// The app's own screens and layouts on the headless test engine, with the screens' own test
+// layouts (tests/screens/assets) searched first.
 class ScreensFixture : public StageFixture {
  protected:
+  void Configure(Stage::EngineOptions& aOptions) override {
+    aOptions.assetRoots.insert(aOptions.assetRoots.begin(), std::string(PELINOR_SOURCE_DIR) + "/tests/screens/assets");
+  }
   void SetUp() override {
     StageFixture::SetUp();
     VessaCore::AppScripts::Register(registry);
+    // The play screen's console, as the program installs it.
+    GameCore::GameFactory::SetMaker([](GameCore::OPTS aOpts) { return std::make_unique<NesCore::NES>(std::move(aOpts)); });
   }
   VessaCore::KIROGame& Game() { return VessaCore::KIROGame::Instance(); }
   // Starts the app as `pelinor play` does and lets the start-up screen open the first screen.
-  void StartApp() {
+  // Unless aFirstStart, the default game counts as installed, so the game list opens without
+  // installing it and without its tutorial dialog.
+  void StartApp(bool aFirstStart = false) {
+    if (!aFirstStart) engine->Prefs().SetInt(VessaCore::KIROGame::CREATED_DEFAULT_GAME_KEY, 1);
     ASSERT_TRUE(Load("FirstScene")) << (errors.empty() ? "" : errors.back());
     Step(100);
   }

@@ -52,7 +52,7 @@ TEST_F(Settings, TheModeToggleOnlyShowsAMessageAtTheNextStep) {
   EXPECT_EQ(ToastText(), "");  // not yet: messages wait for the screen's next step
   Step(20);
   EXPECT_EQ(ToastText(), "I am working on it!");
-  EXPECT_FALSE(std::filesystem::exists(DataDir() / "preferences.json"));
+  EXPECT_EQ(PrefsOnDisk().find("sound"), std::string::npos);  // no preference behind it
   // It shows on the settings screen, over its controls.
   EXPECT_EQ(ToastUtils::Toast()->GetScene()->Name(), "SettingScene");
   TapName("ModeToggle");

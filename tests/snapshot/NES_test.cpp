@@ -85,6 +85,23 @@ TEST(NESSnapshot, ContainerOfAMapper0Game) {
   EXPECT_EQ(p.rest, 0u);
 }
 
+TEST(NESSnapshot, TheGameASnapshotBelongsTo) {
+  Machine m;
+  EXPECT_EQ(m.nes.gameId(), "");
+  m.nes.loadROM("own.nes");
+  m.Run(1);
+  EXPECT_EQ(m.nes.gameId(), "own.nes");
+  const Bytes snapshot = m.nes.ToBytes();
+  Machine other;
+  EXPECT_EQ(other.nes.snapshotGameId(snapshot), "own.nes");
+  Bytes damaged = snapshot;
+  damaged.resize(damaged.size() / 2);
+  for (const Bytes& b : {Bytes{}, Bytes{1, 2, 3}, Deflate(Bytes{}), Deflate(Bytes{0xFF, 0xFF, 0xFF, 0x7F, 'x'})})
+    EXPECT_EQ(other.nes.snapshotGameId(b), "");
+  // A cut stream may still hold the name; it must not throw.
+  EXPECT_NO_THROW(other.nes.snapshotGameId(damaged));
+}
+
 // A game saved and resumed, in a fresh console or in the one that took the snapshot,
 // delivers exactly the pictures and sound it would have delivered without the break.
 struct Game {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFolder.h"
 #include "stage/Engine.h"
 #include "stage/Node.h"
 #include "stage/PointerRouter.h"
@@ -22,7 +23,7 @@ class StageFixture : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir = std::filesystem::path(PELINOR_BINARY_DIR) / "test-tmp" / (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    PelinorTest::TestFolder::Create(dir);
     KIROCore::MyLog::SetLogFunc([this](const std::string& m) { logs.push_back(m); });
     KIROCore::MyLog::SetErrorFunc([this](const std::string& m) { errors.push_back(m); });
     Stage::EngineOptions o;

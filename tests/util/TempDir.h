@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "TestFolder.h"
+
 namespace PelinorTest {
 
 class TempDir : public ::testing::Test {
@@ -15,7 +17,7 @@ class TempDir : public ::testing::Test {
     dir = std::filesystem::path(PELINOR_BINARY_DIR) / "test-tmp" /
           (std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    TestFolder::Create(dir);
   }
   void TearDown() override {
     std::error_code ec;

@@ -158,7 +158,9 @@ void MMAP::loadCHRROM() {
   loadVromBank(count > 1 ? 1 : 0, 0x1000);
 }
 
-void MMAP::loadBatteryRam() { KIROCore::MyLog::error("not implemented 3"); }
+// Battery-backed RAM is laid over $6000-$7FFF by the host after the load
+// (IKIROGame::setBatteryRam), from the file it keeps beside the cartridge.
+void MMAP::loadBatteryRam() {}
 
 int MMAP::prgBankIndex(int bank) const {
   const int count = nes->rom->romCount;

@@ -230,4 +230,19 @@ void NES::zapperFireUp() {
   if (mmap) mmap->zapperFired = false;
 }
 
+bool NES::hasBatteryRam() const { return rom && mmap && rom->batteryRam; }
+
+KIROCore::Bytes NES::getBatteryRam() const {
+  if (!hasBatteryRam()) return {};
+  KIROCore::Bytes out(BATTERY_RAM_SIZE);
+  for (int i = 0; i < BATTERY_RAM_SIZE; i++) out[i] = static_cast<uint8_t>(cpu->mem[BATTERY_RAM_START + i]);
+  return out;
+}
+
+bool NES::setBatteryRam(const KIROCore::Bytes& aData) {
+  if (!hasBatteryRam() || aData.size() != static_cast<size_t>(BATTERY_RAM_SIZE)) return false;
+  for (int i = 0; i < BATTERY_RAM_SIZE; i++) cpu->mem[BATTERY_RAM_START + i] = aData[i];
+  return true;
+}
+
 }  // namespace NesCore

@@ -45,6 +45,15 @@ class NES : public GameCore::IKIROGame {
 
   KIROCore::Bytes ToBytes() override;
   bool FromBytes(const KIROCore::Bytes& aData) override;
+  std::string gameId() const override { return _romId.value_or(""); }
+  std::string snapshotGameId(const KIROCore::Bytes& aSnapshot) const override;
+
+  // The 8 KB at $6000-$7FFF of a cartridge with the battery bit.
+  static constexpr int BATTERY_RAM_START = 0x6000;
+  static constexpr int BATTERY_RAM_SIZE = 0x2000;
+  bool hasBatteryRam() const override;
+  KIROCore::Bytes getBatteryRam() const override;
+  bool setBatteryRam(const KIROCore::Bytes& aData) override;
 
   // Instructions in a row that take no cycles before frame() gives up.
   static constexpr int MAX_ZERO_CYCLE_RUN = 1000000;

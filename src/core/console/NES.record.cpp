@@ -86,6 +86,17 @@ Bytes NES::ToBytes() {
   }
 }
 
+std::string NES::snapshotGameId(const Bytes& aSnapshot) const {
+  try {
+    const std::optional<Bytes> raw = KIROCore::CompressUtils::Decompress(aSnapshot, MAX_CONTAINER_SIZE);
+    if (!raw) return {};
+    BinaryReader r(*raw);
+    return StreamUtils::ReadString(r);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 // The snapshot is first applied to a scratch console built from the same game file and
 // checked there; only a snapshot that applies completely and leaves a machine that can run
 // is then applied to this console, which otherwise stays exactly as it was.

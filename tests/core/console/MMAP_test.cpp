@@ -259,10 +259,10 @@ TEST_F(MemoryMap, WithoutCharacterRomThePatternMemoryStays) {
   EXPECT_EQ(nes.ppu->ptTile, before);
 }
 
-TEST_F(MemoryMap, LoadRomLogsTheMissingBatteryRamAndRequestsReset) {
+TEST_F(MemoryMap, LoadRomRequestsResetAndLeavesBatteryRamToTheHost) {
   nes.cpu->irqRequested = false;
   mmap().loadROM();
-  EXPECT_EQ(errors, std::vector<std::string>{"not implemented 3"});
+  EXPECT_TRUE(errors.empty());
   EXPECT_TRUE(nes.cpu->irqRequested);
   EXPECT_EQ(nes.cpu->irqType, NesCore::CPU::IRQ_RESET);
 }

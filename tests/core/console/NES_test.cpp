@@ -318,3 +318,54 @@ TEST(NES, EndlessReturnsToFFFFEndTheFrameAsACrash) {
   nes.frame(false);
   EXPECT_TRUE(nes.isCrash);
 }
+
+TEST(NES, BatteryRamOnlyWithTheHeaderBit) {
+  // INC $6000, then loop forever.
+  PelinorTest::CartridgeBuilder cart;
+  cart.prg = {0xEE, 0x00, 0x60, 0x4C, 0x03, 0x80};
+  NES empty(quietOpts());
+  EXPECT_FALSE(empty.hasBatteryRam());
+  EXPECT_TRUE(empty.getBatteryRam().empty());
+
+  NES plain(quietOpts());
+  plain.loadROMData(cart.build());
+  EXPECT_FALSE(plain.hasBatteryRam());
+  EXPECT_TRUE(plain.getBatteryRam().empty());
+  EXPECT_FALSE(plain.setBatteryRam(KIROCore::Bytes(NES::BATTERY_RAM_SIZE, 1)));
+
+  cart.flags6 = 0x02;
+  NES nes(quietOpts());
+  nes.loadROMData(cart.build());
+  ASSERT_TRUE(nes.hasBatteryRam());
+  EXPECT_FALSE(nes.setBatteryRam(KIROCore::Bytes(100, 1)));  // wrong size: nothing changes
+  EXPECT_EQ(nes.getBatteryRam(), KIROCore::Bytes(NES::BATTERY_RAM_SIZE, 0));
+  KIROCore::Bytes saved(NES::BATTERY_RAM_SIZE, 0);
+  saved[0] = 41;
+  saved[NES::BATTERY_RAM_SIZE - 1] = 0xA5;
+  ASSERT_TRUE(nes.setBatteryRam(saved));
+  nes.frame(false);
+  const KIROCore::Bytes after = nes.getBatteryRam();
+  ASSERT_EQ(after.size(), static_cast<size_t>(NES::BATTERY_RAM_SIZE));
+  EXPECT_EQ(after[0], 42);  // the game read what was laid over and counted on
+  EXPECT_EQ(after[NES::BATTERY_RAM_SIZE - 1], 0xA5);
+}
+
+// Our battery test cartridge counts its starts in the RAM it is given back.
+TEST(NES, BatteryCartridgeCountsItsStarts) {
+  const std::string path = std::string(PELINOR_ASM_DIR) + "/battery_count.nes";
+  auto data = KIROCore::SaveUtils::LoadFile(path);
+  if (!data) GTEST_SKIP() << "test program not built at " << path;
+  KIROCore::Bytes ram;
+  for (int start = 1; start <= 3; start++) {
+    NES nes(quietOpts());
+    nes.loadROMData(*data);
+    ASSERT_TRUE(nes.hasBatteryRam());
+    if (!ram.empty()) {
+      ASSERT_TRUE(nes.setBatteryRam(ram));
+    }
+    for (int f = 0; f < 5; f++) nes.frame(false);
+    ram = nes.getBatteryRam();
+    EXPECT_EQ(std::string(ram.begin() + 0x1F00, ram.begin() + 0x1F04), "CNT!");
+    EXPECT_EQ(ram[0x1F04], start);
+  }
+}

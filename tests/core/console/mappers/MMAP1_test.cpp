@@ -34,7 +34,7 @@ TEST_F(Mmc1, StartLayoutIsFirstAndLastBank) {
   EXPECT_EQ(chr4kAt(0x1000), 1);
   EXPECT_EQ(mmc1().prgSwitchingArea, 1);
   EXPECT_EQ(mmc1().prgSwitchingSize, 1);
-  EXPECT_EQ(loadErrors, std::vector<std::string>{"not implemented 3"});
+  EXPECT_TRUE(loadErrors.empty());  // battery RAM is the host's
 }
 
 TEST_F(Mmc1, FiveSerialWritesSelectProgramBank1) {

@@ -36,7 +36,7 @@ class Mmc3 : public PelinorTest::MapperFixture {
 TEST_F(Mmc3, StartLayout) {
   EXPECT_EQ(programLayout(), (std::vector<int>{0, 1, 30, 31}));
   EXPECT_EQ(characterLayout(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
-  EXPECT_EQ(loadErrors, std::vector<std::string>{"not implemented 3"});
+  EXPECT_TRUE(loadErrors.empty());  // battery RAM is the host's
 }
 
 TEST_F(Mmc3, ProgramCommands) {
