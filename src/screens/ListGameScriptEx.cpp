@@ -223,6 +223,7 @@ void ListGameScriptEx::SetGameAction(Stage::Node& aSlot, const std::string& aPat
         dialog->SetupTitle(DELETE_TITLE)
             .SetupDescription(DELETE_DESCRIPTION)
             .SetupAction1("Delete", [this, slot, aPath] { DeleteRom(slot.Get(), aPath); })
+            .SetupAction1Danger(true)
             .SetupAction2("Cancel", nullptr);
         dialog->Show();
       }

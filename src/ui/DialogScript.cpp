@@ -4,6 +4,7 @@
 
 #include "stage/Button.h"
 #include "stage/Handle.h"
+#include "stage/Image.h"
 #include "stage/Node.h"
 #include "stage/Text.h"
 #include "ui/VessaExtension.h"
@@ -29,6 +30,12 @@ DialogScript& DialogScript::SetupAction2(const std::string& aText, Action aActio
 
 DialogScript& DialogScript::SetupActionCancel(Action aAction) {
   SetupButton("CancelButton", "X", std::move(aAction));
+  return *this;
+}
+
+DialogScript& DialogScript::SetupAction1Danger(bool aDanger) {
+  if (Stage::Node* node = VessaExtension::FindDeepChild(&GetNode(), "Action1Button"))
+    if (auto* image = node->GetComponent<Stage::Image>()) image->SetColor(aDanger ? DANGER : ACCENT);
   return *this;
 }
 

@@ -31,8 +31,9 @@ DialogScript* DialogUtils::Create(Stage::Node* aParent) {
     return nullptr;
   }
   // A use that sets no close action gets a close button that only closes, not the action an
-  // earlier dialog gave it.
+  // earlier dialog gave it, and an accent first button, whatever colour an earlier one had.
   script->SetupActionCancel(nullptr);
+  script->SetupAction1Danger(false);
   return script;
 }
 

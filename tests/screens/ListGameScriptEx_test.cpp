@@ -5,11 +5,15 @@
 #include "game/GameLibrary.h"
 #include "game/KIRORom.h"
 #include "stage/Button.h"
+#include "stage/Image.h"
 #include "stage/Preferences.h"
 #include "stage/VerticalScrollView.h"
 #include "ui/GuideSceneOption.h"
 #include "ui/ListGameOption.h"
 #include "ui/SettingGameOption.h"
+#include "ui/DialogScript.h"
+#include "ui/DialogUtils.h"
+#include "ui/VessaExtension.h"
 
 using namespace VessaCore;
 namespace fs = std::filesystem;
@@ -150,6 +154,8 @@ TEST_F(GameListLibrary, ManageModeDeletesAGameWithItsFilesAndTheSlotTurnsEmpty) 
   ASSERT_TRUE(DialogShown());
   EXPECT_EQ(DialogText("TitleText"), "Delete?");
   EXPECT_EQ(DialogText("Description"), "This game will be removed\nThis slot will become empty");
+  EXPECT_EQ(VessaExtension::FindDeepChild(DialogUtils::Dialog(), "Action1Button")->GetComponent<Stage::Image>()->GetColor(),
+            DialogScript::DANGER);
   TapDialog("Action2Button");  // "Cancel"
   EXPECT_TRUE(fs::exists(roms / "a.nes"));
   TapName("Slot0");

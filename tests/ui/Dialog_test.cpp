@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 #include "stage/Button.h"
+#include "stage/Image.h"
 #include "ui/DialogUtils.h"
 #include "ui/ListGameOption.h"
 #include "ui/SettingGameOption.h"
@@ -112,6 +113,16 @@ TEST_F(Dialogs, ButtonsAUseDoesNotSetUpKeepTheirEarlierActions) {
   EXPECT_EQ(TextOf(VessaExtension::FindDeepChild(Part("Action1Button"), "Text")), "Watch");
   Click("Action1Button");
   EXPECT_EQ(watched, 1);
+}
+
+TEST_F(Dialogs, ADeleteConfirmationsDangerColourDoesNotCarryOverToTheNextDialog) {
+  const auto colour = [&] { return Part("Action1Button")->GetComponent<Stage::Image>()->GetColor(); };
+  DialogScript* d = DialogUtils::Create();
+  EXPECT_EQ(colour(), DialogScript::ACCENT);
+  d->SetupTitle("Delete?").SetupAction1("Delete", nullptr).SetupAction1Danger(true);
+  EXPECT_EQ(colour(), DialogScript::DANGER);
+  DialogUtils::Create()->SetupTitle("Load?");
+  EXPECT_EQ(colour(), DialogScript::ACCENT);
 }
 
 TEST_F(Dialogs, ADialogDestroyedWithItsScreenIsBuiltAgain) {
