@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "stage/Texture.h"
 #include "util/base/MyLog.h"
+#include "util/ImageCodec.h"
 #include "util/PngWriter.h"
 #include "util/SaveUtils.h"
 
@@ -15,9 +18,16 @@ namespace {
 void initOnce() {
   static bool done = false;
   if (!done) {
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    IMG_Init(0);  // SVG needs no extra loader
     done = true;
   }
+}
+
+std::shared_ptr<Texture> fromImage(const KIROCore::ImageCodec::Image& aImage) {
+  auto tex = std::make_shared<Texture>(aImage.width, aImage.height, PixelLayout::RGBA);
+  std::copy(aImage.rgba.begin(), aImage.rgba.end(), tex->Pixels());
+  tex->Apply();
+  return tex;
 }
 
 std::shared_ptr<Texture> fromSurface(SDL_Surface* aSurface) {
@@ -39,6 +49,17 @@ std::shared_ptr<Texture> fromSurface(SDL_Surface* aSurface) {
 
 std::shared_ptr<Texture> ImageCodec::Decode(const uint8_t* aData, size_t aSize) {
   if (!aData || aSize == 0) return nullptr;
+  // PNG and JPEG go through the one hardened decoder (size limits, damaged files); SDL2_image
+  // reads only what else it knows (SVG).
+  KIROCore::Bytes bytes(aData, aData + aSize);
+  if (KIROCore::ImageCodec::Detect(bytes) != KIROCore::ImageCodec::Format::Unknown) {
+    const auto image = KIROCore::ImageCodec::Decode(bytes);
+    if (!image) {
+      KIROCore::MyLog::error("picture not readable: damaged or too large");
+      return nullptr;
+    }
+    return fromImage(*image);
+  }
   initOnce();
   SDL_RWops* rw = SDL_RWFromConstMem(aData, static_cast<int>(aSize));
   SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;

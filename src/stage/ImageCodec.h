@@ -11,8 +11,8 @@ namespace Stage {
 
 class Texture;
 
-// Pictures to and from files: decoding recognises PNG, JPEG and SVG by their content
-// (SDL2_image) into RGBA textures; encoding writes 8-bit RGB or RGBA PNGs.
+// Pictures to and from files: decoding recognises PNG, JPEG (the util decoder) and SVG
+// (SDL2_image) by their content into RGBA textures; encoding writes 8-bit RGB or RGBA PNGs.
 class ImageCodec {
  public:
   // Null when the data is no picture it can read (logged).

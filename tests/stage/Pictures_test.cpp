@@ -35,6 +35,8 @@ TEST(Pictures, ConsolePixelsAndPngRoundTrip) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->Width(), 2);
     EXPECT_EQ(back->ToRGBA(), rgba);
+    // Cut short, the same file is no picture.
+    EXPECT_EQ(ImageCodec::Decode(png->data(), png->size() / 2), nullptr);
   }
 }
 
