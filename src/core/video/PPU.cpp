@@ -67,7 +67,8 @@ void PPU::reset() {
   buffer.assign(SCREEN_PIXELS, 0);
   bgbuffer.assign(SCREEN_PIXELS, 0);
   pixrendered.assign(SCREEN_PIXELS, 0);
-  lineMarked.fill(1);
+  lineMarked.fill(LINE_BUFFERED);
+  pendingBgLines = 0;
   scantile.fill(nullptr);
   cachedRowsValid = false;
   sprX.fill(0);
@@ -419,10 +420,16 @@ void PPU::attribTableWrite(int index, int address, int value) {
 
 void PPU::updatePalettes() {
   const int mask = f_dispType == 1 ? 0x20 : 0x3F;
+  std::array<int, 16> img;
   for (int i = 0; i < 16; i++) {
-    imgPalette[i] = palTable.getEntry(vramMem[0x3F00 + i] & mask);
+    img[i] = palTable.getEntry(vramMem[0x3F00 + i] & mask);
     sprPalette[i] = palTable.getEntry(vramMem[0x3F10 + i] & mask);
   }
+  // Lines drawn but not yet composed keep the colours they were drawn with.
+  if (pendingBgLines > 0 && img != imgPalette)
+    for (int l = 0; l < 240; l++)
+      if (lineMarked[static_cast<size_t>(l)] == LINE_PENDING) bufferBgLine(l);
+  imgPalette = img;
 }
 
 // ---------------------------------------------------------------------------
@@ -543,7 +550,8 @@ void PPU::startFrame() {
   }
   startFrameLine.fill(bg);
   fillPicture(buffer.data(), pixrendered.data(), bg);
-  lineMarked.fill(0);
+  lineMarked.fill(LINE_NONE);
+  pendingBgLines = 0;
 }
 
 namespace {
@@ -610,6 +618,50 @@ inline void drawBgLine(const uint32_t* line, int fh, uint32_t* background, uint3
   }
 }
 
+// The marks of one tile row's opaque pixels, ORed into the priority record there.
+inline void markTileRow(uint16_t* pri, unsigned packedRow) {
+  const uint64_t marks[2] = {ROW_MARKS[packedRow & 0xFF], ROW_MARKS[packedRow >> 8]};
+  Marks8 m;
+  std::memcpy(&m, marks, sizeof m);
+  store8(pri, load8(pri) | m);
+}
+
+// A held background line's tile rows, each at its place shifted by the fine scroll: the
+// first tile only partly, and the last fh pixels of the line, past the tiles, not at all
+// (as a line drawn into bgbuffer). Transparent rows are taken too: they draw and mark
+// nothing, and a branch on them would be hard to predict.
+template <typename Row, typename Part>
+inline void forEachHeldRow(const PPU::BgLine& aLine, Row aRow, Part aPart) {
+  const int fh = aLine.fh;
+  int i0 = 0;
+  if (fh > 0) {
+    i0 = 1;
+    aPart(aLine.rows[0], aLine.palettes[0], fh);
+  }
+  for (int i = i0; i < LINE_TILES; i++)
+    aRow(aLine.rows[static_cast<size_t>(i)], aLine.palettes[static_cast<size_t>(i)], i * 8 - fh);
+}
+
+// A held line's opaque pixels laid over the picture line, from the tables of 4-pixel colour
+// rows (a colour is never 0, so 0 is a transparent pixel that keeps the picture's).
+inline void layBgLine(uint32_t* picture, const PPU::BgLine& aLine, const uint32_t* tables) {
+  forEachHeldRow(
+      aLine,
+      [&](unsigned row, unsigned palette, int at) {
+        const uint32_t* t = tables + static_cast<size_t>(palette) * 256 * 4;
+        uint32_t* dst = picture + at;
+        const Pixels4 v0 = load4(t + (row & 0xFF) * 4), v1 = load4(t + (row >> 8) * 4);
+        store4(dst, v0 | (load4(dst) & (v0 == 0)));
+        store4(dst + 4, v1 | (load4(dst + 4) & (v1 == 0)));
+      },
+      [&](unsigned row, unsigned palette, int fh) {
+        uint32_t part[8];
+        drawTileRow(part, nullptr, row, tables + static_cast<size_t>(palette) * 256 * 4);
+        for (int x = fh; x < 8; x++)
+          if (part[x] != 0) picture[x - fh] = part[x];
+      });
+}
+
 // One picture line of 256 pixels: where the priority record marks an opaque background
 // pixel, the background buffer's pixel. On x86 also compiled for AVX2, taken when the
 // processor has it (8 pixels per instruction instead of 4; the same results).
@@ -655,6 +707,25 @@ void PPU::buildRowColours() {
       }
   rowColoursFor = imgPalette;
   rowColoursValid = true;
+}
+
+void PPU::bufferBgLine(int scan) {
+  if (scan < 0 || scan >= 240) fail("Invalid background line: ", scan);
+  const size_t l = static_cast<size_t>(scan);
+  uint32_t* const background = bgbuffer.data() + l * 256;
+  const uint32_t* const tables = rowColours.data();
+  forEachHeldRow(
+      bgLines[l],
+      [&](unsigned row, unsigned palette, int at) {
+        drawTileRow(background + at, nullptr, row, tables + static_cast<size_t>(palette) * 256 * 4);
+      },
+      [&](unsigned row, unsigned palette, int fh) {
+        uint32_t part[8];
+        drawTileRow(part, nullptr, row, tables + static_cast<size_t>(palette) * 256 * 4);
+        for (int x = fh; x < 8; x++) background[x - fh] = part[x];
+      });
+  if (lineMarked[l] == LINE_PENDING) pendingBgLines--;
+  lineMarked[l] = LINE_BUFFERED;
 }
 
 int PPU::physicalNameTable(int v, int h) const {
@@ -731,52 +802,75 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
     const int fh = regFH;
     uint32_t* const background = bgbuffer.data() + lineStart;
     if (isBgbuffer) {
-      // A line of the background buffer takes its tile rows straight, at their places
-      // shifted by the fine scroll; a transparent row leaves the buffer and the marks as they
-      // are (only marked pixels of the buffer are ever read, so what the last fh pixels, past
-      // the tiles, hold does not matter either).
+      // A line drawn after the first: nothing to do for a transparent row. Otherwise, the
+      // usual way (every palette offset a multiple of 4, the line not drawn before in this
+      // frame), the line's rows are held and their opaque pixels marked; the colours go to
+      // the picture when the line's batch is composed. Else the tile rows go into the
+      // background buffer, at their places shifted by the fine scroll; a transparent row
+      // leaves the buffer and the marks as they are (only marked pixels of the buffer are
+      // ever read, so what the last fh pixels, past the tiles, hold does not matter either).
       const bool any = cachedRowUsed[rowIndex] != 0;
       unsigned odd = 0;
       if (any)
         for (int i = 0; i < LINE_TILES; i++) odd |= static_cast<unsigned>(offsets[i]) & 3;
-      int i0 = any ? 0 : LINE_TILES;
-      if (any && fh > 0) {
-        // The first tile, partly left of the line.
-        i0 = 1;
-        if (packedRows[0] != 0) {
-          uint32_t part[8];
-          uint16_t marks[8] = {};
-          draw(part, marks, 0);
-          for (int x = fh; x < 8; x++) {
-            background[x - fh] = part[x];
-            pri[x - fh] |= marks[x];
+      uint8_t& state = lineMarked[static_cast<size_t>(scan)];
+      if (any && odd == 0 && state == LINE_NONE) {
+        BgLine& held = bgLines[static_cast<size_t>(scan)];
+        held.rows = packedRows;
+        for (size_t i = 0; i < LINE_TILES; i++) held.palettes[i] = static_cast<uint8_t>(offsets[i] >> 2);
+        held.fh = fh;
+        forEachHeldRow(
+            held, [&](unsigned row, unsigned, int at) { markTileRow(pri + at, row); },
+            [&](unsigned row, unsigned, int first) {
+              const uint64_t marks[2] = {ROW_MARKS[row & 0xFF], ROW_MARKS[row >> 8]};
+              uint16_t m[8];
+              std::memcpy(m, marks, sizeof m);
+              for (int x = first; x < 8; x++) pri[x - first] |= m[x];
+            });
+        state = LINE_PENDING;
+        pendingBgLines++;
+      } else if (any) {
+        if (state == LINE_PENDING || state == LINE_LAID) bufferBgLine(scan);
+        int i0 = 0;
+        if (fh > 0) {
+          // The first tile, partly left of the line.
+          i0 = 1;
+          if (packedRows[0] != 0) {
+            uint32_t part[8];
+            uint16_t marks[8] = {};
+            draw(part, marks, 0);
+            for (int x = fh; x < 8; x++) {
+              background[x - fh] = part[x];
+              pri[x - fh] |= marks[x];
+            }
           }
         }
-      }
-      if (odd == 0) {
-        // The usual case, every palette offset a multiple of 4: the rows straight from the
-        // tables.
-        const uint32_t* const tables = rowColours.data();
-        for (int i = i0; i < LINE_TILES; i++) {
-          if (packedRows[i] == 0) continue;
-          const int at = i * 8 - fh;
-          drawTileRow(background + at, pri + at, packedRows[i], tables + static_cast<size_t>(offsets[i]) * 256);
+        if (odd == 0) {
+          // Every palette offset a multiple of 4: the rows straight from the tables.
+          const uint32_t* const tables = rowColours.data();
+          for (int i = i0; i < LINE_TILES; i++) {
+            if (packedRows[i] == 0) continue;
+            const int at = i * 8 - fh;
+            drawTileRow(background + at, pri + at, packedRows[i], tables + static_cast<size_t>(offsets[i]) * 256);
+          }
+        } else {
+          for (int i = i0; i < LINE_TILES; i++) {
+            if (packedRows[i] == 0) continue;
+            const int at = i * 8 - fh;
+            draw(background + at, pri + at, i);
+          }
         }
-      } else {
-        for (int i = i0; i < LINE_TILES; i++) {
-          if (packedRows[i] == 0) continue;
-          const int at = i * 8 - fh;
-          draw(background + at, pri + at, i);
-        }
+        state = LINE_BUFFERED;
       }
-      if (any) lineMarked[static_cast<size_t>(scan)] = 1;
     } else {
       // The first line also goes into the picture, through the staging line.
       uint32_t line[LINE_PIXELS + 8];
       std::memset(line + LINE_PIXELS, 0, 8 * sizeof(uint32_t));
       for (int i = 0; i < LINE_TILES; i++) draw(line + i * 8, nullptr, i);
+      uint8_t& state = lineMarked[static_cast<size_t>(scan)];
+      if (state == LINE_PENDING || state == LINE_LAID) bufferBgLine(scan);
       drawBgLine(line, fh, background, buffer.data() + lineStart, pri);
-      lineMarked[static_cast<size_t>(scan)] = 1;
+      state = LINE_BUFFERED;
     }
     // After 32 tiles the counters stand where they started, in the other table.
     const int ht = ht0, h = h1, nt = physicalNameTable(v, h1);
@@ -810,8 +904,16 @@ void PPU::renderFramePartially(int startScan, int scanCount) {
     // Opaque background pixels (record 0x100 or more) take the background value, whole
     // lines at a time. Lines without a mark keep what they have.
     for (long long l = si; l < ei; l += 256) {
-      if (!lineMarked[static_cast<size_t>(l >> 8)]) continue;
-      composeLine(buffer.data() + l, bgbuffer.data() + l, pixrendered.data() + l);
+      uint8_t& state = lineMarked[static_cast<size_t>(l >> 8)];
+      if (state == LINE_NONE) continue;
+      if (state == LINE_BUFFERED) {
+        composeLine(buffer.data() + l, bgbuffer.data() + l, pixrendered.data() + l);
+        continue;
+      }
+      // A held line: its opaque pixels are the marked ones.
+      if (state == LINE_PENDING) pendingBgLines--;
+      state = LINE_LAID;
+      layBgLine(buffer.data() + l, bgLines[static_cast<size_t>(l >> 8)], rowColours.data());
     }
   }
   if (f_spVisibility == 1) renderSpritesPartially(startScan, scanCount, 0);

@@ -115,10 +115,25 @@ class PPU {
   std::vector<uint32_t> buffer;
   std::vector<uint32_t> bgbuffer;
   std::vector<uint16_t> pixrendered;
-  // Per picture line: whether the priority record may hold background marks there (cleared
-  // when a frame starts, set when a line gets opaque background pixels, and everywhere after
-  // a reset or a snapshot, which bring records of their own). Not part of the snapshot.
+  // Per picture line, where its background pixels are (LINE_*): none yet (when a frame
+  // starts); in bgbuffer, composed by the priority record's marks (everywhere after a reset
+  // or a snapshot, which bring records of their own, and for lines drawn other than the usual
+  // way); or held as the line's tile rows in bgLines, laid over the picture when its batch is
+  // composed (pending until then). Not part of the snapshot.
+  static constexpr uint8_t LINE_NONE = 0, LINE_BUFFERED = 1, LINE_PENDING = 2, LINE_LAID = 3;
   std::array<uint8_t, 240> lineMarked{};
+  // A background line kept as its 32 packed tile rows, their palettes (0-3) and the fine
+  // horizontal scroll; its colours are those of rowColours, which a pending line keeps valid
+  // (a palette change puts the pending lines into bgbuffer first).
+  struct BgLine {
+    std::array<uint16_t, 32> rows;
+    std::array<uint8_t, 32> palettes;
+    int fh;
+  };
+  std::vector<BgLine> bgLines = std::vector<BgLine>(240);
+  int pendingBgLines = 0;
+  // Puts a held line's colours into bgbuffer (its marks are in the record already).
+  void bufferBgLine(int scan);
   // Tiles of the cached tile row; held shared so that a bank switch or a reset
   // cannot free a tile the cache still refers to.
   std::array<std::shared_ptr<TILE>, 32> scantile{};

@@ -80,7 +80,8 @@ void PPU::Serialize(KIROCore::Archive& a) {
   a.Field(showSpr0Hit);
   a.Field(clipToTvSize);
   if (a.IsReading()) {
-    lineMarked.fill(1);
+    lineMarked.fill(LINE_BUFFERED);
+    pendingBgLines = 0;
     cachedRowsValid = false;
     if (!nes->rom) throw std::runtime_error("PPU: no cartridge to link the pattern tiles to");
     correctSaveTile(scantile, *nes->rom);
