@@ -686,6 +686,32 @@ const NAMETABLE& tilesOf(const std::vector<NAMETABLE>& aTables, int aIndex) {
 }  // namespace
 
 void PPU::cacheTileRows() {
+#if defined(__SSE2__)
+  // Eight tiles' 8 rows at a time, turned into 8 fine rows of eight tiles by interleaving.
+  __m128i any = _mm_setzero_si128();
+  for (size_t b = 0; b < LINE_TILES; b += 8) {
+    __m128i a[8];
+    for (size_t j = 0; j < 8; j++) {
+      a[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(scantile[b + j]->packed.data()));
+      any = _mm_or_si128(any, a[j]);
+    }
+    const __m128i t0 = _mm_unpacklo_epi16(a[0], a[1]), t1 = _mm_unpackhi_epi16(a[0], a[1]);
+    const __m128i t2 = _mm_unpacklo_epi16(a[2], a[3]), t3 = _mm_unpackhi_epi16(a[2], a[3]);
+    const __m128i t4 = _mm_unpacklo_epi16(a[4], a[5]), t5 = _mm_unpackhi_epi16(a[4], a[5]);
+    const __m128i t6 = _mm_unpacklo_epi16(a[6], a[7]), t7 = _mm_unpackhi_epi16(a[6], a[7]);
+    const __m128i u0 = _mm_unpacklo_epi32(t0, t2), u1 = _mm_unpackhi_epi32(t0, t2);
+    const __m128i u2 = _mm_unpacklo_epi32(t1, t3), u3 = _mm_unpackhi_epi32(t1, t3);
+    const __m128i u4 = _mm_unpacklo_epi32(t4, t6), u5 = _mm_unpackhi_epi32(t4, t6);
+    const __m128i u6 = _mm_unpacklo_epi32(t5, t7), u7 = _mm_unpackhi_epi32(t5, t7);
+    const __m128i rows[8] = {_mm_unpacklo_epi64(u0, u4), _mm_unpackhi_epi64(u0, u4), _mm_unpacklo_epi64(u1, u5),
+                             _mm_unpackhi_epi64(u1, u5), _mm_unpacklo_epi64(u2, u6), _mm_unpackhi_epi64(u2, u6),
+                             _mm_unpacklo_epi64(u3, u7), _mm_unpackhi_epi64(u3, u7)};
+    for (size_t r = 0; r < 8; r++) _mm_storeu_si128(reinterpret_cast<__m128i*>(cachedRows[r].data() + b), rows[r]);
+  }
+  uint16_t used[8];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(used), any);
+  for (size_t r = 0; r < 8; r++) cachedRowUsed[r] = used[r] != 0 ? 1 : 0;
+#else
   std::array<unsigned, 8> any{};
   for (size_t i = 0; i < scantile.size(); i++) {
     const TILE& t = *scantile[i];
@@ -695,6 +721,13 @@ void PPU::cacheTileRows() {
     }
   }
   for (size_t r = 0; r < 8; r++) cachedRowUsed[r] = any[r] != 0 ? 1 : 0;
+#endif
+  unsigned odd = 0;
+  for (size_t i = 0; i < LINE_TILES; i++) {
+    cachedPalettes[i] = static_cast<uint8_t>(attrib[i] >> 2);
+    odd |= static_cast<unsigned>(attrib[i]) & 3;
+  }
+  cachedOddOffsets = odd != 0;
   cachedRowsValid = true;
 }
 
@@ -728,12 +761,8 @@ void PPU::bufferBgLine(int scan) {
   lineMarked[l] = LINE_BUFFERED;
 }
 
-int PPU::physicalNameTable(int v, int h) const {
-  if (v < 0 || v > 1 || h < 0 || h > 1) fail("Invalid name table select: ", v * 2 + h);
-  const int nt = ntable1[v * 2 + h];
-  if (nt < 0 || nt >= static_cast<int>(nameTable.size())) fail("Invalid name table: ", nt);
-  return nt;
-}
+void PPU::badNameTableSelect(int select) { fail("Invalid name table select: ", select); }
+void PPU::badNameTable(int nt) { fail("Invalid name table: ", nt); }
 
 void PPU::renderBgScanline(bool isBgbuffer, int scan) {
   cntHT = regHT;
@@ -810,14 +839,12 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
       // leaves the buffer and the marks as they are (only marked pixels of the buffer are
       // ever read, so what the last fh pixels, past the tiles, hold does not matter either).
       const bool any = cachedRowUsed[rowIndex] != 0;
-      unsigned odd = 0;
-      if (any)
-        for (int i = 0; i < LINE_TILES; i++) odd |= static_cast<unsigned>(offsets[i]) & 3;
+      const bool odd = cachedOddOffsets;
       uint8_t& state = lineMarked[static_cast<size_t>(scan)];
       if (any && odd == 0 && state == LINE_NONE) {
         BgLine& held = bgLines[static_cast<size_t>(scan)];
         held.rows = packedRows;
-        for (size_t i = 0; i < LINE_TILES; i++) held.palettes[i] = static_cast<uint8_t>(offsets[i] >> 2);
+        held.palettes = cachedPalettes;
         held.fh = fh;
         forEachHeldRow(
             held, [&](unsigned row, unsigned, int at) { markTileRow(pri + at, row); },
@@ -845,7 +872,7 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
             }
           }
         }
-        if (odd == 0) {
+        if (!odd) {
           // Every palette offset a multiple of 4: the rows straight from the tables.
           const uint32_t* const tables = rowColours.data();
           for (int i = i0; i < LINE_TILES; i++) {

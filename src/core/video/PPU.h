@@ -72,7 +72,14 @@ class PPU {
   void endFrame();
   bool isPixelWhite(int x, int y);
   // Physical name table of logical table (v, h); throws when either is out of range.
-  int physicalNameTable(int v, int h) const;
+  int physicalNameTable(int v, int h) const {
+    if (v < 0 || v > 1 || h < 0 || h > 1) badNameTableSelect(v * 2 + h);
+    const int nt = ntable1[static_cast<size_t>(v * 2 + h)];
+    if (nt < 0 || nt >= static_cast<int>(nameTable.size())) badNameTable(nt);
+    return nt;
+  }
+  [[noreturn]] static void badNameTableSelect(int select);
+  [[noreturn]] static void badNameTable(int nt);
 
   KIROCore::Bytes ToBytes();
   bool FromBytes(const KIROCore::Bytes& aData);
@@ -142,6 +149,10 @@ class PPU {
   // reset). Not part of the snapshot.
   std::array<std::array<uint16_t, 32>, 8> cachedRows{};
   std::array<uint8_t, 8> cachedRowUsed{};
+  // The cached row's palettes (its palette offsets / 4) and whether any offset is no
+  // multiple of 4 (only a snapshot can bring one).
+  std::array<uint8_t, 32> cachedPalettes{};
+  bool cachedOddOffsets = false;
   bool cachedRowsValid = false;
   int scanline = 0;
   int lastRenderedScanline = -1;
