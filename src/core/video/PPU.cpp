@@ -732,12 +732,7 @@ void PPU::cacheTileRows() {
 }
 
 void PPU::buildRowColours() {
-  for (int p = 0; p < 4; p++)
-    for (int i = 0; i < 256; i++)
-      for (int k = 0; k < 4; k++) {
-        const int v = (i >> (2 * k)) & 3;
-        rowColours[static_cast<size_t>((p * 256 + i) * 4 + k)] = v == 0 ? 0 : pixelValue(imgPalette[static_cast<size_t>(p * 4 + v)]);
-      }
+  TILE::buildRowColours(imgPalette.data(), rowColours.data());
   rowColoursFor = imgPalette;
   rowColoursValid = true;
 }
@@ -954,6 +949,11 @@ void PPU::renderSpritesPartially(int startscan, int scancount, int bgPri) {
   uint32_t* buf = buffer.data();
   uint16_t* pri = pixrendered.data();
   const int* pal = sprPalette.data();
+  if (!spriteRowColoursValid || spriteRowColoursFor != sprPalette) {
+    TILE::buildRowColours(pal, spriteRowColours.data());
+    spriteRowColoursFor = sprPalette;
+    spriteRowColoursValid = true;
+  }
   for (int n = 0; n < 64; n++) {
     if ((bgPriority[n] ? 1 : 0) != bgPri) continue;
     const int x = sprX[n];
@@ -963,11 +963,14 @@ void PPU::renderSpritesPartially(int startscan, int scancount, int bgPri) {
     const int y = sprY[n];
     const int e = static_cast<int>(end);
     checkSprite(*this, n);
+    // Whole rows of a palette offset that is a multiple of 4 (all but a snapshot's) go
+    // through that palette's tables.
+    const uint32_t* colours = (sprCol[n] & 3) == 0 ? spriteRowColours.data() + static_cast<size_t>(sprCol[n]) * 256 : nullptr;
     if (h == 8) {
       const TILE& t = patternTile(ptTile, sprTile[n] + (f_spPatternTable == 1 ? 256 : 0));
       const int first = y < startscan ? startscan - 1 - y : 0;
       const int limit = y + 8 > e ? e + 1 - y : 8;
-      t.render(buf, 0, first, 8, limit, x, y + 1, sprCol[n], pal, horiFlip[n], vertFlip[n], n, pri);
+      t.render(buf, 0, first, 8, limit, x, y + 1, sprCol[n], pal, horiFlip[n], vertFlip[n], n, pri, colours);
     } else {
       int top = sprTile[n];
       if (top & 1) top += 255;  // odd numbers select the second pattern table
@@ -975,11 +978,11 @@ void PPU::renderSpritesPartially(int startscan, int scancount, int bgPri) {
       const TILE& upper = patternTile(ptTile, top + v);
       int first = y < startscan ? startscan - 1 - y : 0;
       int limit = y + 8 > e ? e - y : 8;
-      upper.render(buf, 0, first, 8, limit, x, y + 1, sprCol[n], pal, horiFlip[n], vertFlip[n], n, pri);
+      upper.render(buf, 0, first, 8, limit, x, y + 1, sprCol[n], pal, horiFlip[n], vertFlip[n], n, pri, colours);
       const TILE& lower = patternTile(ptTile, top + 1 - v);
       first = y + 8 < startscan ? startscan - 9 - y : 0;
       limit = y + 16 > e ? e - 8 - y : 8;
-      lower.render(buf, 0, first, 8, limit, x, y + 9, sprCol[n], pal, horiFlip[n], vertFlip[n], n, pri);
+      lower.render(buf, 0, first, 8, limit, x, y + 9, sprCol[n], pal, horiFlip[n], vertFlip[n], n, pri, colours);
     }
   }
 }

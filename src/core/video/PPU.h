@@ -170,6 +170,10 @@ class PPU {
   std::vector<uint32_t> rowColours = std::vector<uint32_t>(4 * 256 * 4);
   std::array<int, 16> rowColoursFor{};
   bool rowColoursValid = false;
+  // The same for the sprites' sprPalette. Not part of the snapshot.
+  std::vector<uint32_t> spriteRowColours = std::vector<uint32_t>(TILE::ROW_COLOURS);
+  std::array<int, 16> spriteRowColoursFor{};
+  bool spriteRowColoursValid = false;
   // Pattern tiles for picture addresses 0x0000-0x1FFF; entries may be the cartridge's
   // tiles, shared so that a tile stays alive while any table still refers to it.
   std::array<std::shared_ptr<TILE>, 512> ptTile{};
