@@ -68,7 +68,7 @@ void PPU::reset() {
   bgbuffer.assign(SCREEN_PIXELS, 0);
   pixrendered.assign(SCREEN_PIXELS, 0);
   lineMarked.fill(LINE_BUFFERED);
-  pendingBgLines = 0;
+  pendingBgLines = unmarkedBgLines = 0;
   scantile.fill(nullptr);
   cachedRowsValid = false;
   sprX.fill(0);
@@ -428,7 +428,8 @@ void PPU::updatePalettes() {
   // Lines drawn but not yet composed keep the colours they were drawn with.
   if (pendingBgLines > 0 && img != imgPalette)
     for (int l = 0; l < 240; l++)
-      if (lineMarked[static_cast<size_t>(l)] == LINE_PENDING) bufferBgLine(l);
+      if (lineMarked[static_cast<size_t>(l)] == LINE_PENDING || lineMarked[static_cast<size_t>(l)] == LINE_MARKED)
+        bufferBgLine(l);
   imgPalette = img;
 }
 
@@ -500,6 +501,8 @@ void PPU::startVBlank(bool aIsSkip) {
   if (lastRenderedScanline < -1 || lastRenderedScanline > 239)
     fail("Invalid last rendered line: ", lastRenderedScanline);
   if (lastRenderedScanline <= 238) renderFramePartially(lastRenderedScanline + 1, 240 - lastRenderedScanline);
+  // Lines not laid (the background hidden when their batch came) are marked all the same.
+  markHeldLines();
   if (!aIsSkip) endFrame();
   lastRenderedScanline = -1;
 }
@@ -551,7 +554,7 @@ void PPU::startFrame() {
   startFrameLine.fill(bg);
   fillPicture(buffer.data(), pixrendered.data(), bg);
   lineMarked.fill(LINE_NONE);
-  pendingBgLines = 0;
+  pendingBgLines = unmarkedBgLines = 0;
 }
 
 namespace {
@@ -642,9 +645,19 @@ inline void forEachHeldRow(const PPU::BgLine& aLine, Row aRow, Part aPart) {
     aRow(aLine.rows[static_cast<size_t>(i)], aLine.palettes[static_cast<size_t>(i)], i * 8 - fh);
 }
 
+// The marks of the pixels fh to 7 of a tile row, at the start of the line.
+inline void markPartRow(uint16_t* pri, unsigned packedRow, int fh) {
+  const uint64_t marks[2] = {ROW_MARKS[packedRow & 0xFF], ROW_MARKS[packedRow >> 8]};
+  uint16_t m[8];
+  std::memcpy(m, marks, sizeof m);
+  for (int x = fh; x < 8; x++) pri[x - fh] |= m[x];
+}
+
 // A held line's opaque pixels laid over the picture line, from the tables of 4-pixel colour
-// rows (a colour is never 0, so 0 is a transparent pixel that keeps the picture's).
-inline void layBgLine(uint32_t* picture, const PPU::BgLine& aLine, const uint32_t* tables) {
+// rows (a colour is never 0, so 0 is a transparent pixel that keeps the picture's); with
+// Mark, also marked in the priority record of the line.
+template <bool Mark>
+inline void layBgLine(uint32_t* picture, uint16_t* pri, const PPU::BgLine& aLine, const uint32_t* tables) {
   forEachHeldRow(
       aLine,
       [&](unsigned row, unsigned palette, int at) {
@@ -653,13 +666,28 @@ inline void layBgLine(uint32_t* picture, const PPU::BgLine& aLine, const uint32_
         const Pixels4 v0 = load4(t + (row & 0xFF) * 4), v1 = load4(t + (row >> 8) * 4);
         store4(dst, v0 | (load4(dst) & (v0 == 0)));
         store4(dst + 4, v1 | (load4(dst + 4) & (v1 == 0)));
+        if constexpr (Mark) markTileRow(pri + at, row);
       },
       [&](unsigned row, unsigned palette, int fh) {
         uint32_t part[8];
         drawTileRow(part, nullptr, row, tables + static_cast<size_t>(palette) * 256 * 4);
         for (int x = fh; x < 8; x++)
           if (part[x] != 0) picture[x - fh] = part[x];
+        if constexpr (Mark) markPartRow(pri, row, fh);
       });
+}
+
+// The marks of a held line's opaque pixels.
+inline void markHeldLine(uint16_t* pri, const PPU::BgLine& aLine) {
+  forEachHeldRow(
+      aLine, [&](unsigned row, unsigned, int at) { markTileRow(pri + at, row); },
+      [&](unsigned row, unsigned, int fh) { markPartRow(pri, row, fh); });
+}
+
+// Whether picture pixel x of a held line is an opaque background pixel.
+inline bool heldOpaque(const PPU::BgLine& aLine, int x) {
+  const int source = x + aLine.fh;  // pixels past the 32 tiles are not drawn
+  return source < LINE_PIXELS && ((aLine.rows[static_cast<size_t>(source >> 3)] >> (2 * (source & 7))) & 3) != 0;
 }
 
 // One picture line of 256 pixels: where the priority record marks an opaque background
@@ -752,8 +780,22 @@ void PPU::bufferBgLine(int scan) {
         drawTileRow(part, nullptr, row, tables + static_cast<size_t>(palette) * 256 * 4);
         for (int x = fh; x < 8; x++) background[x - fh] = part[x];
       });
-  if (lineMarked[l] == LINE_PENDING) pendingBgLines--;
+  if (lineMarked[l] == LINE_PENDING) {
+    markHeldLine(pixrendered.data() + l * 256, bgLines[l]);
+    unmarkedBgLines--;
+  }
+  if (lineMarked[l] == LINE_PENDING || lineMarked[l] == LINE_MARKED) pendingBgLines--;
   lineMarked[l] = LINE_BUFFERED;
+}
+
+void PPU::markHeldLines() {
+  if (unmarkedBgLines == 0) return;
+  for (size_t l = 0; l < 240; l++) {
+    if (lineMarked[l] != LINE_PENDING) continue;
+    markHeldLine(pixrendered.data() + l * 256, bgLines[l]);
+    lineMarked[l] = LINE_MARKED;
+  }
+  unmarkedBgLines = 0;
 }
 
 void PPU::badNameTableSelect(int select) { fail("Invalid name table select: ", select); }
@@ -841,18 +883,11 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
         held.rows = packedRows;
         held.palettes = cachedPalettes;
         held.fh = fh;
-        forEachHeldRow(
-            held, [&](unsigned row, unsigned, int at) { markTileRow(pri + at, row); },
-            [&](unsigned row, unsigned, int first) {
-              const uint64_t marks[2] = {ROW_MARKS[row & 0xFF], ROW_MARKS[row >> 8]};
-              uint16_t m[8];
-              std::memcpy(m, marks, sizeof m);
-              for (int x = first; x < 8; x++) pri[x - first] |= m[x];
-            });
         state = LINE_PENDING;
         pendingBgLines++;
+        unmarkedBgLines++;
       } else if (any) {
-        if (state == LINE_PENDING || state == LINE_LAID) bufferBgLine(scan);
+        if (state != LINE_NONE && state != LINE_BUFFERED) bufferBgLine(scan);
         int i0 = 0;
         if (fh > 0) {
           // The first tile, partly left of the line.
@@ -890,7 +925,7 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
       std::memset(line + LINE_PIXELS, 0, 8 * sizeof(uint32_t));
       for (int i = 0; i < LINE_TILES; i++) draw(line + i * 8, nullptr, i);
       uint8_t& state = lineMarked[static_cast<size_t>(scan)];
-      if (state == LINE_PENDING || state == LINE_LAID) bufferBgLine(scan);
+      if (state != LINE_NONE && state != LINE_BUFFERED) bufferBgLine(scan);
       drawBgLine(line, fh, background, buffer.data() + lineStart, pri);
       state = LINE_BUFFERED;
     }
@@ -932,10 +967,16 @@ void PPU::renderFramePartially(int startScan, int scanCount) {
         composeLine(buffer.data() + l, bgbuffer.data() + l, pixrendered.data() + l);
         continue;
       }
-      // A held line: its opaque pixels are the marked ones.
-      if (state == LINE_PENDING) pendingBgLines--;
+      // A held line: its opaque pixels are the ones it marks.
+      const PPU::BgLine& held = bgLines[static_cast<size_t>(l >> 8)];
+      if (state == LINE_PENDING) {
+        layBgLine<true>(buffer.data() + l, pixrendered.data() + l, held, rowColours.data());
+        unmarkedBgLines--;
+      } else {
+        layBgLine<false>(buffer.data() + l, nullptr, held, rowColours.data());
+      }
+      if (state != LINE_LAID) pendingBgLines--;
       state = LINE_LAID;
-      layBgLine(buffer.data() + l, bgLines[static_cast<size_t>(l >> 8)], rowColours.data());
     }
   }
   if (f_spVisibility == 1) renderSpritesPartially(startScan, scanCount, 0);
@@ -1018,13 +1059,18 @@ bool PPU::checkSprite0(int scan) {
 
   const uint8_t* pix = &t->pix[static_cast<size_t>(row) * 8];
   const long long lineStart = static_cast<long long>(scan) * 256;
+  // A held line not yet marked: its marks are those its tile rows would make.
+  const BgLine* held = scan >= 0 && scan < 240 && lineMarked[static_cast<size_t>(scan)] == LINE_PENDING
+                           ? &bgLines[static_cast<size_t>(scan)]
+                           : nullptr;
   const int firstColumn = f_bgClipping == 0 || f_spClipping == 0 ? 8 : 0;
   for (int j = 0; j < 8; j++) {
     const int sx = x + j;
     if (sx < firstColumn || sx > 254) continue;
     const long long idx = lineStart + sx;
     if (idx < 0 || idx >= SCREEN_PIXELS) continue;
-    if ((pixrendered[idx] & 0x100) == 0) continue;  // no opaque background pixel there
+    if ((pixrendered[idx] & 0x100) == 0 && !(held && heldOpaque(*held, sx)))
+      continue;  // no opaque background pixel there
     if (pix[horiFlip[0] ? 7 - j : j] != 0) {
       spr0HitX = sx;
       spr0HitY = scan;

@@ -126,8 +126,11 @@ class PPU {
   // starts); in bgbuffer, composed by the priority record's marks (everywhere after a reset
   // or a snapshot, which bring records of their own, and for lines drawn other than the usual
   // way); or held as the line's tile rows in bgLines, laid over the picture when its batch is
-  // composed (pending until then). Not part of the snapshot.
-  static constexpr uint8_t LINE_NONE = 0, LINE_BUFFERED = 1, LINE_PENDING = 2, LINE_LAID = 3;
+  // composed: pending until then, their opaque pixels marked in the priority record when
+  // they are laid (LINE_PENDING), or before when anything needs the marks (LINE_MARKED;
+  // sprites leave the marks as they are, so marking late gives the same record). Not part
+  // of the snapshot.
+  static constexpr uint8_t LINE_NONE = 0, LINE_BUFFERED = 1, LINE_PENDING = 2, LINE_LAID = 3, LINE_MARKED = 4;
   std::array<uint8_t, 240> lineMarked{};
   // A background line kept as its 32 packed tile rows, their palettes (0-3) and the fine
   // horizontal scroll; its colours are those of rowColours, which a pending line keeps valid
@@ -138,9 +141,13 @@ class PPU {
     int fh;
   };
   std::vector<BgLine> bgLines = std::vector<BgLine>(240);
+  // Held lines not yet laid, and those of them not yet marked.
   int pendingBgLines = 0;
-  // Puts a held line's colours into bgbuffer (its marks are in the record already).
+  int unmarkedBgLines = 0;
+  // Puts a held line's colours into bgbuffer and its marks into the record.
   void bufferBgLine(int scan);
+  // Marks the opaque pixels of every held line not yet marked.
+  void markHeldLines();
   // Tiles of the cached tile row; held shared so that a bank switch or a reset
   // cannot free a tile the cache still refers to.
   std::array<std::shared_ptr<TILE>, 32> scantile{};

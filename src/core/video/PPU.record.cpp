@@ -44,6 +44,8 @@ void correctSaveTile(std::array<std::shared_ptr<TILE>, N>& aTiles, ROM& aRom) {
 }  // namespace
 
 void PPU::Serialize(KIROCore::Archive& a) {
+  // The priority record goes out with every mark.
+  if (!a.IsReading()) markHeldLines();
   a.Field(vramMem);
   a.Field(spriteMem);
   a.Field(vramAddress);
@@ -81,7 +83,7 @@ void PPU::Serialize(KIROCore::Archive& a) {
   a.Field(clipToTvSize);
   if (a.IsReading()) {
     lineMarked.fill(LINE_BUFFERED);
-    pendingBgLines = 0;
+    pendingBgLines = unmarkedBgLines = 0;
     cachedRowsValid = false;
     if (!nes->rom) throw std::runtime_error("PPU: no cartridge to link the pattern tiles to");
     correctSaveTile(scantile, *nes->rom);

@@ -425,10 +425,24 @@ TEST_F(Picture, LinesDrawnBeforeAnUncomposedChangeKeepWhatTheyWereDrawnWith) {
     EXPECT_EQ(at(10, 100), colourOf(c.before)) << c.what;
     EXPECT_EQ(at(10, 200), colourOf(c.after)) << c.what;
     EXPECT_EQ(at(10, 0), colourOf(0x16)) << c.what;  // the first line goes to the picture at once
+    for (int y : {0, 100, 200}) EXPECT_EQ(ppu.pixrendered[y * 256 + 10], 0x141) << c.what << " " << y;
     reg(0x2001, 0x0E);
     renderFrame();  // the next frame draws with the new state
     EXPECT_EQ(at(10, 100), colourOf(c.colourChange ? 0x30 : 0x16)) << c.what;
   }
+}
+
+// The priority record of a snapshot taken partway through a frame holds the marks of the
+// lines drawn so far, composed or not.
+TEST_F(Picture, RecordTakenWithinAFrameHoldsTheMarksOfDrawnLines) {
+  fillNameTable(0x2000, 1);
+  scroll(0, 0);
+  reg(0x2001, 0x0E);
+  ppu.startFrame();
+  for (int i = 0; i <= 120; i++) ppu.endScanline();  // lines 0-100 drawn, none composed
+  ppu.ToBytes();
+  for (int y : {0, 1, 100}) EXPECT_EQ(ppu.pixrendered[y * 256 + 10], 0x141) << y;
+  EXPECT_EQ(ppu.pixrendered[101 * 256 + 10], 65);
 }
 
 // A held line laid over the picture: a sprite behind the background shows only through its
