@@ -1091,13 +1091,14 @@ void PPU::endFrame() {
     if (spr0HitX >= 0 && spr0HitX < 256 && spr0HitY >= 0 && spr0HitY < 240) cross(spr0HitX, spr0HitY, 0x55FF55FF);
   }
   constexpr uint32_t black = 0x000000FF;
-  if (clipToTvSize || f_bgClipping == 0 || f_spClipping == 0) {
-    for (int y = 0; y < 240; y++) std::fill_n(buf + y * 256, 8, black);
-  }
   if (clipToTvSize) {
-    for (int y = 0; y < 240; y++) std::fill_n(buf + y * 256 + 248, 8, black);
+    // The 8 lines at the top and at the bottom go black whole, both 8-pixel edges of the lines
+    // between: the right edge of one line and the left edge of the next lie side by side.
     std::fill_n(buf, 8 * 256, black);
     std::fill_n(buf + 232 * 256, 8 * 256, black);
+    for (int y = 7; y < 232; y++) std::fill_n(buf + y * 256 + 248, 16, black);
+  } else if (f_bgClipping == 0 || f_spClipping == 0) {
+    for (int y = 0; y < 240; y++) std::fill_n(buf + y * 256, 8, black);
   }
   if (nes->opts.onFrame) nes->opts.onFrame(buf);
 }

@@ -589,6 +589,10 @@ TEST_F(Picture, DeliveredFrameHasABlackBorder) {
     EXPECT_EQ(f[8 * 256 + 100], bg);
     EXPECT_EQ(f[232 * 256 + 100], c.others ? black : bg);
     EXPECT_EQ(f[231 * 256 + 100], bg);
+    for (int y : {8, 9, 230, 231}) {  // the edges of the first and last lines between the black ones
+      EXPECT_EQ(f[y * 256], c.left ? black : bg) << y;
+      EXPECT_EQ(f[y * 256 + 255], c.others ? black : bg) << y;
+    }
   }
 }
 
