@@ -80,6 +80,7 @@ void PPU::reset() {
   bgPriority.fill(false);
   sprPalette.fill(0);
   imgPalette.fill(0);
+  rowColoursValid = spriteRowColoursValid = false;
   for (auto& t : ptTile) t = std::make_shared<TILE>(nes->tileIds.Next());
   ntable1.fill(0);
   nameTable.clear();
@@ -420,17 +421,23 @@ void PPU::attribTableWrite(int index, int address, int value) {
 
 void PPU::updatePalettes() {
   const int mask = f_dispType == 1 ? 0x20 : 0x3F;
-  std::array<int, 16> img;
+  std::array<int, 16> img, spr;
   for (int i = 0; i < 16; i++) {
     img[i] = palTable.getEntry(vramMem[0x3F00 + i] & mask);
-    sprPalette[i] = palTable.getEntry(vramMem[0x3F10 + i] & mask);
+    spr[i] = palTable.getEntry(vramMem[0x3F10 + i] & mask);
   }
+  if (spr != sprPalette) {
+    sprPalette = spr;
+    spriteRowColoursValid = false;
+  }
+  if (img == imgPalette) return;
   // Lines drawn but not yet composed keep the colours they were drawn with.
-  if (pendingBgLines > 0 && img != imgPalette)
+  if (pendingBgLines > 0)
     for (int l = 0; l < 240; l++)
       if (lineMarked[static_cast<size_t>(l)] == LINE_PENDING || lineMarked[static_cast<size_t>(l)] == LINE_MARKED)
         bufferBgLine(l);
   imgPalette = img;
+  rowColoursValid = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -761,7 +768,6 @@ void PPU::cacheTileRows() {
 
 void PPU::buildRowColours() {
   TILE::buildRowColours(imgPalette.data(), rowColours.data());
-  rowColoursFor = imgPalette;
   rowColoursValid = true;
 }
 
@@ -849,7 +855,7 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
     }
     const std::array<uint16_t, LINE_TILES>& packedRows = cachedRows[rowIndex];
     // The background colours: per palette, a table of the colours of any 4 pixels.
-    if ((cachedRowUsed[rowIndex] != 0 || !isBgbuffer) && (!rowColoursValid || rowColoursFor != imgPalette))
+    if ((cachedRowUsed[rowIndex] != 0 || !isBgbuffer) && !rowColoursValid)
       buildRowColours();
     const std::array<int, 32>& offsets = attrib;
     const auto rowOf = [&](int i) { return scantile[static_cast<size_t>(i)]->pix.data() + rowOffset; };
@@ -990,9 +996,8 @@ void PPU::renderSpritesPartially(int startscan, int scancount, int bgPri) {
   uint32_t* buf = buffer.data();
   uint16_t* pri = pixrendered.data();
   const int* pal = sprPalette.data();
-  if (!spriteRowColoursValid || spriteRowColoursFor != sprPalette) {
+  if (!spriteRowColoursValid) {
     TILE::buildRowColours(pal, spriteRowColours.data());
-    spriteRowColoursFor = sprPalette;
     spriteRowColoursValid = true;
   }
   for (int n = 0; n < 64; n++) {

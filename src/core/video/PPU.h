@@ -172,14 +172,12 @@ class PPU {
   std::array<int, 16> sprPalette{};
   std::array<int, 16> imgPalette{};
   // For the background lines: per palette (4), the colours of each index of 4 pixels (256,
-  // 2 bits a pixel), 4 colours each, 0 for transparent; built for the imgPalette in
-  // rowColoursFor. Not part of the snapshot.
-  std::vector<uint32_t> rowColours = std::vector<uint32_t>(4 * 256 * 4);
-  std::array<int, 16> rowColoursFor{};
+  // 2 bits a pixel), 4 colours each, 0 for transparent; valid for imgPalette until it
+  // changes (updatePalettes, a reset or a snapshot end it). Not part of the snapshot.
+  std::vector<uint32_t> rowColours = std::vector<uint32_t>(TILE::ROW_COLOURS);
   bool rowColoursValid = false;
   // The same for the sprites' sprPalette. Not part of the snapshot.
   std::vector<uint32_t> spriteRowColours = std::vector<uint32_t>(TILE::ROW_COLOURS);
-  std::array<int, 16> spriteRowColoursFor{};
   bool spriteRowColoursValid = false;
   // Pattern tiles for picture addresses 0x0000-0x1FFF; entries may be the cartridge's
   // tiles, shared so that a tile stays alive while any table still refers to it.

@@ -84,6 +84,7 @@ void PPU::Serialize(KIROCore::Archive& a) {
   if (a.IsReading()) {
     lineMarked.fill(LINE_BUFFERED);
     pendingBgLines = unmarkedBgLines = 0;
+    rowColoursValid = spriteRowColoursValid = false;
     cachedRowsValid = false;
     if (!nes->rom) throw std::runtime_error("PPU: no cartridge to link the pattern tiles to");
     correctSaveTile(scantile, *nes->rom);
