@@ -671,9 +671,10 @@ inline void layBgLine(uint32_t* picture, uint16_t* pri, const PPU::BgLine& aLine
         const uint32_t* t = tables + static_cast<size_t>(palette) * 256 * 4;
         uint32_t* dst = picture + at;
         const Pixels4 v0 = load4(t + (row & 0xFF) * 4), v1 = load4(t + (row >> 8) * 4);
-        store4(dst, v0 | (load4(dst) & (v0 == 0)));
-        store4(dst + 4, v1 | (load4(dst + 4) & (v1 == 0)));
-        if constexpr (Mark) markTileRow(pri + at, row);
+        const Pixels4 clear0 = v0 == 0, clear1 = v1 == 0;
+        store4(dst, v0 | (load4(dst) & clear0));
+        store4(dst + 4, v1 | (load4(dst + 4) & clear1));
+        if constexpr (Mark) store8(pri + at, load8(pri + at) | (~narrowMasks(clear0, clear1) & 0x100));
       },
       [&](unsigned row, unsigned palette, int fh) {
         uint32_t part[8];

@@ -90,7 +90,7 @@ void TILE::render(uint32_t* buffer, int srcx1, int srcy1, int srcx2, int srcy2, 
       const int k = (dy + i) * 256 + dx;
       const Pixels4 v0 = load4(rowColours + (row & 0xFF) * 4), v1 = load4(rowColours + (row >> 8) * 4);
       const Marks8 record = load8(priTable + k);
-      const Marks8 draw = (narrow(v0 != 0, v1 != 0) != 0) & ((record & 0xFF) >= static_cast<int16_t>(pri));
+      const Marks8 draw = narrowMasks(v0 != 0, v1 != 0) & ((record & 0xFF) >= static_cast<int16_t>(pri));
       const Pixels4 d0 = widenMaskLow(draw), d1 = widenMaskHigh(draw);
       store4(buffer + k, (v0 & d0) | (load4(buffer + k) & ~d0));
       store4(buffer + k + 4, (v1 & d1) | (load4(buffer + k + 4) & ~d1));
