@@ -98,7 +98,8 @@ int HeadlessRunner::Run(const RunOptions& o, FILE* out, FILE* err) {
 
   GameCore::OPTS opts;
   opts.onFrame = [&](const uint32_t* f) {
-    std::memcpy(lastFrame.data(), f, lastFrame.size() * sizeof(uint32_t));
+    // Only a picture file needs the last frame kept.
+    if (o.png) std::memcpy(lastFrame.data(), f, lastFrame.size() * sizeof(uint32_t));
     delivered++;
     if (o.frameHash) frameHash.add(f, lastFrame.size() * sizeof(uint32_t));
   };

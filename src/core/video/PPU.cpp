@@ -67,7 +67,8 @@ void PPU::reset() {
   buffer.assign(SCREEN_PIXELS, 0);
   bgbuffer.assign(SCREEN_PIXELS, 0);
   pixrendered.assign(SCREEN_PIXELS, 0);
-  lineMarked.fill(1);
+  lineMarked.fill(LINE_BUFFERED);
+  pendingBgLines = unmarkedBgLines = 0;
   scantile.fill(nullptr);
   cachedRowsValid = false;
   sprX.fill(0);
@@ -79,6 +80,7 @@ void PPU::reset() {
   bgPriority.fill(false);
   sprPalette.fill(0);
   imgPalette.fill(0);
+  rowColoursValid = spriteRowColoursValid = false;
   for (auto& t : ptTile) t = std::make_shared<TILE>(nes->tileIds.Next());
   ntable1.fill(0);
   nameTable.clear();
@@ -419,10 +421,23 @@ void PPU::attribTableWrite(int index, int address, int value) {
 
 void PPU::updatePalettes() {
   const int mask = f_dispType == 1 ? 0x20 : 0x3F;
+  std::array<int, 16> img, spr;
   for (int i = 0; i < 16; i++) {
-    imgPalette[i] = palTable.getEntry(vramMem[0x3F00 + i] & mask);
-    sprPalette[i] = palTable.getEntry(vramMem[0x3F10 + i] & mask);
+    img[i] = palTable.getEntry(vramMem[0x3F00 + i] & mask);
+    spr[i] = palTable.getEntry(vramMem[0x3F10 + i] & mask);
   }
+  if (spr != sprPalette) {
+    sprPalette = spr;
+    spriteRowColoursValid = false;
+  }
+  if (img == imgPalette) return;
+  // Lines drawn but not yet composed keep the colours they were drawn with.
+  if (pendingBgLines > 0)
+    for (int l = 0; l < 240; l++)
+      if (lineMarked[static_cast<size_t>(l)] == LINE_PENDING || lineMarked[static_cast<size_t>(l)] == LINE_MARKED)
+        bufferBgLine(l);
+  imgPalette = img;
+  rowColoursValid = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -493,6 +508,8 @@ void PPU::startVBlank(bool aIsSkip) {
   if (lastRenderedScanline < -1 || lastRenderedScanline > 239)
     fail("Invalid last rendered line: ", lastRenderedScanline);
   if (lastRenderedScanline <= 238) renderFramePartially(lastRenderedScanline + 1, 240 - lastRenderedScanline);
+  // Lines not laid (the background hidden when their batch came) are marked all the same.
+  markHeldLines();
   if (!aIsSkip) endFrame();
   lastRenderedScanline = -1;
 }
@@ -543,7 +560,8 @@ void PPU::startFrame() {
   }
   startFrameLine.fill(bg);
   fillPicture(buffer.data(), pixrendered.data(), bg);
-  lineMarked.fill(0);
+  lineMarked.fill(LINE_NONE);
+  pendingBgLines = unmarkedBgLines = 0;
 }
 
 namespace {
@@ -610,6 +628,76 @@ inline void drawBgLine(const uint32_t* line, int fh, uint32_t* background, uint3
   }
 }
 
+// The marks of one tile row's opaque pixels, ORed into the priority record there.
+inline void markTileRow(uint16_t* pri, unsigned packedRow) {
+  const uint64_t marks[2] = {ROW_MARKS[packedRow & 0xFF], ROW_MARKS[packedRow >> 8]};
+  Marks8 m;
+  std::memcpy(&m, marks, sizeof m);
+  store8(pri, load8(pri) | m);
+}
+
+// A held background line's tile rows, each at its place shifted by the fine scroll: the
+// first tile only partly, and the last fh pixels of the line, past the tiles, not at all
+// (as a line drawn into bgbuffer). Transparent rows are taken too: they draw and mark
+// nothing, and a branch on them would be hard to predict.
+template <typename Row, typename Part>
+inline void forEachHeldRow(const PPU::BgLine& aLine, Row aRow, Part aPart) {
+  const int fh = aLine.fh;
+  int i0 = 0;
+  if (fh > 0) {
+    i0 = 1;
+    aPart(aLine.rows[0], aLine.palettes[0], fh);
+  }
+  for (int i = i0; i < LINE_TILES; i++)
+    aRow(aLine.rows[static_cast<size_t>(i)], aLine.palettes[static_cast<size_t>(i)], i * 8 - fh);
+}
+
+// The marks of the pixels fh to 7 of a tile row, at the start of the line.
+inline void markPartRow(uint16_t* pri, unsigned packedRow, int fh) {
+  const uint64_t marks[2] = {ROW_MARKS[packedRow & 0xFF], ROW_MARKS[packedRow >> 8]};
+  uint16_t m[8];
+  std::memcpy(m, marks, sizeof m);
+  for (int x = fh; x < 8; x++) pri[x - fh] |= m[x];
+}
+
+// A held line's opaque pixels laid over the picture line, from the tables of 4-pixel colour
+// rows (a colour is never 0, so 0 is a transparent pixel that keeps the picture's); with
+// Mark, also marked in the priority record of the line.
+template <bool Mark>
+inline void layBgLine(uint32_t* picture, uint16_t* pri, const PPU::BgLine& aLine, const uint32_t* tables) {
+  forEachHeldRow(
+      aLine,
+      [&](unsigned row, unsigned palette, int at) {
+        const uint32_t* t = tables + static_cast<size_t>(palette) * 256 * 4;
+        uint32_t* dst = picture + at;
+        const Pixels4 v0 = load4(t + (row & 0xFF) * 4), v1 = load4(t + (row >> 8) * 4);
+        const Pixels4 clear0 = v0 == 0, clear1 = v1 == 0;
+        store4(dst, v0 | (load4(dst) & clear0));
+        store4(dst + 4, v1 | (load4(dst + 4) & clear1));
+        if constexpr (Mark) store8(pri + at, load8(pri + at) | (~narrowMasks(clear0, clear1) & 0x100));
+      },
+      [&](unsigned row, unsigned palette, int fh) {
+        uint32_t part[8];
+        drawTileRow(part, nullptr, row, tables + static_cast<size_t>(palette) * 256 * 4);
+        for (int x = fh; x < 8; x++)
+          if (part[x] != 0) picture[x - fh] = part[x];
+        if constexpr (Mark) markPartRow(pri, row, fh);
+      });
+}
+
+// The marks of a held line's opaque pixels.
+inline void markHeldLine(uint16_t* pri, const PPU::BgLine& aLine) {
+  forEachHeldRow(
+      aLine, [&](unsigned row, unsigned, int at) { markTileRow(pri + at, row); },
+      [&](unsigned row, unsigned, int fh) { markPartRow(pri, row, fh); });
+}
+
+// Whether picture pixel x of a held line is an opaque background pixel.
+inline bool heldOpaque(const PPU::BgLine& aLine, int x) {
+  const int source = x + aLine.fh;  // pixels past the 32 tiles are not drawn
+  return source < LINE_PIXELS && ((aLine.rows[static_cast<size_t>(source >> 3)] >> (2 * (source & 7))) & 3) != 0;
+}
+
 // One picture line of 256 pixels: where the priority record marks an opaque background
 // pixel, the background buffer's pixel. On x86 also compiled for AVX2, taken when the
 // processor has it (8 pixels per instruction instead of 4; the same results).
@@ -634,6 +722,32 @@ const NAMETABLE& tilesOf(const std::vector<NAMETABLE>& aTables, int aIndex) {
 }  // namespace
 
 void PPU::cacheTileRows() {
+#if defined(__SSE2__)
+  // Eight tiles' 8 rows at a time, turned into 8 fine rows of eight tiles by interleaving.
+  __m128i any = _mm_setzero_si128();
+  for (size_t b = 0; b < LINE_TILES; b += 8) {
+    __m128i a[8];
+    for (size_t j = 0; j < 8; j++) {
+      a[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(scantile[b + j]->packed.data()));
+      any = _mm_or_si128(any, a[j]);
+    }
+    const __m128i t0 = _mm_unpacklo_epi16(a[0], a[1]), t1 = _mm_unpackhi_epi16(a[0], a[1]);
+    const __m128i t2 = _mm_unpacklo_epi16(a[2], a[3]), t3 = _mm_unpackhi_epi16(a[2], a[3]);
+    const __m128i t4 = _mm_unpacklo_epi16(a[4], a[5]), t5 = _mm_unpackhi_epi16(a[4], a[5]);
+    const __m128i t6 = _mm_unpacklo_epi16(a[6], a[7]), t7 = _mm_unpackhi_epi16(a[6], a[7]);
+    const __m128i u0 = _mm_unpacklo_epi32(t0, t2), u1 = _mm_unpackhi_epi32(t0, t2);
+    const __m128i u2 = _mm_unpacklo_epi32(t1, t3), u3 = _mm_unpackhi_epi32(t1, t3);
+    const __m128i u4 = _mm_unpacklo_epi32(t4, t6), u5 = _mm_unpackhi_epi32(t4, t6);
+    const __m128i u6 = _mm_unpacklo_epi32(t5, t7), u7 = _mm_unpackhi_epi32(t5, t7);
+    const __m128i rows[8] = {_mm_unpacklo_epi64(u0, u4), _mm_unpackhi_epi64(u0, u4), _mm_unpacklo_epi64(u1, u5),
+                             _mm_unpackhi_epi64(u1, u5), _mm_unpacklo_epi64(u2, u6), _mm_unpackhi_epi64(u2, u6),
+                             _mm_unpacklo_epi64(u3, u7), _mm_unpackhi_epi64(u3, u7)};
+    for (size_t r = 0; r < 8; r++) _mm_storeu_si128(reinterpret_cast<__m128i*>(cachedRows[r].data() + b), rows[r]);
+  }
+  uint16_t used[8];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(used), any);
+  for (size_t r = 0; r < 8; r++) cachedRowUsed[r] = used[r] != 0 ? 1 : 0;
+#else
   std::array<unsigned, 8> any{};
   for (size_t i = 0; i < scantile.size(); i++) {
     const TILE& t = *scantile[i];
@@ -643,26 +757,56 @@ void PPU::cacheTileRows() {
     }
   }
   for (size_t r = 0; r < 8; r++) cachedRowUsed[r] = any[r] != 0 ? 1 : 0;
+#endif
+  unsigned odd = 0;
+  for (size_t i = 0; i < LINE_TILES; i++) {
+    cachedPalettes[i] = static_cast<uint8_t>(attrib[i] >> 2);
+    odd |= static_cast<unsigned>(attrib[i]) & 3;
+  }
+  cachedOddOffsets = odd != 0;
   cachedRowsValid = true;
 }
 
 void PPU::buildRowColours() {
-  for (int p = 0; p < 4; p++)
-    for (int i = 0; i < 256; i++)
-      for (int k = 0; k < 4; k++) {
-        const int v = (i >> (2 * k)) & 3;
-        rowColours[static_cast<size_t>((p * 256 + i) * 4 + k)] = v == 0 ? 0 : pixelValue(imgPalette[static_cast<size_t>(p * 4 + v)]);
-      }
-  rowColoursFor = imgPalette;
+  TILE::buildRowColours(imgPalette.data(), rowColours.data());
   rowColoursValid = true;
 }
 
-int PPU::physicalNameTable(int v, int h) const {
-  if (v < 0 || v > 1 || h < 0 || h > 1) fail("Invalid name table select: ", v * 2 + h);
-  const int nt = ntable1[v * 2 + h];
-  if (nt < 0 || nt >= static_cast<int>(nameTable.size())) fail("Invalid name table: ", nt);
-  return nt;
+void PPU::bufferBgLine(int scan) {
+  if (scan < 0 || scan >= 240) fail("Invalid background line: ", scan);
+  const size_t l = static_cast<size_t>(scan);
+  uint32_t* const background = bgbuffer.data() + l * 256;
+  const uint32_t* const tables = rowColours.data();
+  forEachHeldRow(
+      bgLines[l],
+      [&](unsigned row, unsigned palette, int at) {
+        drawTileRow(background + at, nullptr, row, tables + static_cast<size_t>(palette) * 256 * 4);
+      },
+      [&](unsigned row, unsigned palette, int fh) {
+        uint32_t part[8];
+        drawTileRow(part, nullptr, row, tables + static_cast<size_t>(palette) * 256 * 4);
+        for (int x = fh; x < 8; x++) background[x - fh] = part[x];
+      });
+  if (lineMarked[l] == LINE_PENDING) {
+    markHeldLine(pixrendered.data() + l * 256, bgLines[l]);
+    unmarkedBgLines--;
+  }
+  if (lineMarked[l] == LINE_PENDING || lineMarked[l] == LINE_MARKED) pendingBgLines--;
+  lineMarked[l] = LINE_BUFFERED;
 }
+
+void PPU::markHeldLines() {
+  if (unmarkedBgLines == 0) return;
+  for (size_t l = 0; l < 240; l++) {
+    if (lineMarked[l] != LINE_PENDING) continue;
+    markHeldLine(pixrendered.data() + l * 256, bgLines[l]);
+    lineMarked[l] = LINE_MARKED;
+  }
+  unmarkedBgLines = 0;
+}
+
+void PPU::badNameTableSelect(int select) { fail("Invalid name table select: ", select); }
+void PPU::badNameTable(int nt) { fail("Invalid name table: ", nt); }
 
 void PPU::renderBgScanline(bool isBgbuffer, int scan) {
   cntHT = regHT;
@@ -712,7 +856,7 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
     }
     const std::array<uint16_t, LINE_TILES>& packedRows = cachedRows[rowIndex];
     // The background colours: per palette, a table of the colours of any 4 pixels.
-    if ((cachedRowUsed[rowIndex] != 0 || !isBgbuffer) && (!rowColoursValid || rowColoursFor != imgPalette))
+    if ((cachedRowUsed[rowIndex] != 0 || !isBgbuffer) && !rowColoursValid)
       buildRowColours();
     const std::array<int, 32>& offsets = attrib;
     const auto rowOf = [&](int i) { return scantile[static_cast<size_t>(i)]->pix.data() + rowOffset; };
@@ -731,52 +875,66 @@ void PPU::renderBgScanline(bool isBgbuffer, int scan) {
     const int fh = regFH;
     uint32_t* const background = bgbuffer.data() + lineStart;
     if (isBgbuffer) {
-      // A line of the background buffer takes its tile rows straight, at their places
-      // shifted by the fine scroll; a transparent row leaves the buffer and the marks as they
-      // are (only marked pixels of the buffer are ever read, so what the last fh pixels, past
-      // the tiles, hold does not matter either).
+      // A line drawn after the first: nothing to do for a transparent row. Otherwise, the
+      // usual way (every palette offset a multiple of 4, the line not drawn before in this
+      // frame), the line's rows are held and their opaque pixels marked; the colours go to
+      // the picture when the line's batch is composed. Else the tile rows go into the
+      // background buffer, at their places shifted by the fine scroll; a transparent row
+      // leaves the buffer and the marks as they are (only marked pixels of the buffer are
+      // ever read, so what the last fh pixels, past the tiles, hold does not matter either).
       const bool any = cachedRowUsed[rowIndex] != 0;
-      unsigned odd = 0;
-      if (any)
-        for (int i = 0; i < LINE_TILES; i++) odd |= static_cast<unsigned>(offsets[i]) & 3;
-      int i0 = any ? 0 : LINE_TILES;
-      if (any && fh > 0) {
-        // The first tile, partly left of the line.
-        i0 = 1;
-        if (packedRows[0] != 0) {
-          uint32_t part[8];
-          uint16_t marks[8] = {};
-          draw(part, marks, 0);
-          for (int x = fh; x < 8; x++) {
-            background[x - fh] = part[x];
-            pri[x - fh] |= marks[x];
+      const bool odd = cachedOddOffsets;
+      uint8_t& state = lineMarked[static_cast<size_t>(scan)];
+      if (any && odd == 0 && state == LINE_NONE) {
+        BgLine& held = bgLines[static_cast<size_t>(scan)];
+        held.rows = packedRows;
+        held.palettes = cachedPalettes;
+        held.fh = fh;
+        state = LINE_PENDING;
+        pendingBgLines++;
+        unmarkedBgLines++;
+      } else if (any) {
+        if (state != LINE_NONE && state != LINE_BUFFERED) bufferBgLine(scan);
+        int i0 = 0;
+        if (fh > 0) {
+          // The first tile, partly left of the line.
+          i0 = 1;
+          if (packedRows[0] != 0) {
+            uint32_t part[8];
+            uint16_t marks[8] = {};
+            draw(part, marks, 0);
+            for (int x = fh; x < 8; x++) {
+              background[x - fh] = part[x];
+              pri[x - fh] |= marks[x];
+            }
           }
         }
-      }
-      if (odd == 0) {
-        // The usual case, every palette offset a multiple of 4: the rows straight from the
-        // tables.
-        const uint32_t* const tables = rowColours.data();
-        for (int i = i0; i < LINE_TILES; i++) {
-          if (packedRows[i] == 0) continue;
-          const int at = i * 8 - fh;
-          drawTileRow(background + at, pri + at, packedRows[i], tables + static_cast<size_t>(offsets[i]) * 256);
+        if (!odd) {
+          // Every palette offset a multiple of 4: the rows straight from the tables.
+          const uint32_t* const tables = rowColours.data();
+          for (int i = i0; i < LINE_TILES; i++) {
+            if (packedRows[i] == 0) continue;
+            const int at = i * 8 - fh;
+            drawTileRow(background + at, pri + at, packedRows[i], tables + static_cast<size_t>(offsets[i]) * 256);
+          }
+        } else {
+          for (int i = i0; i < LINE_TILES; i++) {
+            if (packedRows[i] == 0) continue;
+            const int at = i * 8 - fh;
+            draw(background + at, pri + at, i);
+          }
         }
-      } else {
-        for (int i = i0; i < LINE_TILES; i++) {
-          if (packedRows[i] == 0) continue;
-          const int at = i * 8 - fh;
-          draw(background + at, pri + at, i);
-        }
+        state = LINE_BUFFERED;
       }
-      if (any) lineMarked[static_cast<size_t>(scan)] = 1;
     } else {
       // The first line also goes into the picture, through the staging line.
       uint32_t line[LINE_PIXELS + 8];
       std::memset(line + LINE_PIXELS, 0, 8 * sizeof(uint32_t));
       for (int i = 0; i < LINE_TILES; i++) draw(line + i * 8, nullptr, i);
+      uint8_t& state = lineMarked[static_cast<size_t>(scan)];
+      if (state != LINE_NONE && state != LINE_BUFFERED) bufferBgLine(scan);
       drawBgLine(line, fh, background, buffer.data() + lineStart, pri);
-      lineMarked[static_cast<size_t>(scan)] = 1;
+      state = LINE_BUFFERED;
     }
     // After 32 tiles the counters stand where they started, in the other table.
     const int ht = ht0, h = h1, nt = physicalNameTable(v, h1);
@@ -810,8 +968,22 @@ void PPU::renderFramePartially(int startScan, int scanCount) {
     // Opaque background pixels (record 0x100 or more) take the background value, whole
     // lines at a time. Lines without a mark keep what they have.
     for (long long l = si; l < ei; l += 256) {
-      if (!lineMarked[static_cast<size_t>(l >> 8)]) continue;
-      composeLine(buffer.data() + l, bgbuffer.data() + l, pixrendered.data() + l);
+      uint8_t& state = lineMarked[static_cast<size_t>(l >> 8)];
+      if (state == LINE_NONE) continue;
+      if (state == LINE_BUFFERED) {
+        composeLine(buffer.data() + l, bgbuffer.data() + l, pixrendered.data() + l);
+        continue;
+      }
+      // A held line: its opaque pixels are the ones it marks.
+      const PPU::BgLine& held = bgLines[static_cast<size_t>(l >> 8)];
+      if (state == LINE_PENDING) {
+        layBgLine<true>(buffer.data() + l, pixrendered.data() + l, held, rowColours.data());
+        unmarkedBgLines--;
+      } else {
+        layBgLine<false>(buffer.data() + l, nullptr, held, rowColours.data());
+      }
+      if (state != LINE_LAID) pendingBgLines--;
+      state = LINE_LAID;
     }
   }
   if (f_spVisibility == 1) renderSpritesPartially(startScan, scanCount, 0);
@@ -825,6 +997,10 @@ void PPU::renderSpritesPartially(int startscan, int scancount, int bgPri) {
   uint32_t* buf = buffer.data();
   uint16_t* pri = pixrendered.data();
   const int* pal = sprPalette.data();
+  if (!spriteRowColoursValid) {
+    TILE::buildRowColours(pal, spriteRowColours.data());
+    spriteRowColoursValid = true;
+  }
   for (int n = 0; n < 64; n++) {
     if ((bgPriority[n] ? 1 : 0) != bgPri) continue;
     const int x = sprX[n];
@@ -834,11 +1010,14 @@ void PPU::renderSpritesPartially(int startscan, int scancount, int bgPri) {
     const int y = sprY[n];
     const int e = static_cast<int>(end);
     checkSprite(*this, n);
+    // Whole rows of a palette offset that is a multiple of 4 (all but a snapshot's) go
+    // through that palette's tables.
+    const uint32_t* colours = (sprCol[n] & 3) == 0 ? spriteRowColours.data() + static_cast<size_t>(sprCol[n]) * 256 : nullptr;
     if (h == 8) {
       const TILE& t = patternTile(ptTile, sprTile[n] + (f_spPatternTable == 1 ? 256 : 0));
       const int first = y < startscan ? startscan - 1 - y : 0;
       const int limit = y + 8 > e ? e + 1 - y : 8;
-      t.render(buf, 0, first, 8, limit, x, y + 1, sprCol[n], pal, horiFlip[n], vertFlip[n], n, pri);
+      t.render(buf, 0, first, 8, limit, x, y + 1, sprCol[n], pal, horiFlip[n], vertFlip[n], n, pri, colours);
     } else {
       int top = sprTile[n];
       if (top & 1) top += 255;  // odd numbers select the second pattern table
@@ -846,11 +1025,11 @@ void PPU::renderSpritesPartially(int startscan, int scancount, int bgPri) {
       const TILE& upper = patternTile(ptTile, top + v);
       int first = y < startscan ? startscan - 1 - y : 0;
       int limit = y + 8 > e ? e - y : 8;
-      upper.render(buf, 0, first, 8, limit, x, y + 1, sprCol[n], pal, horiFlip[n], vertFlip[n], n, pri);
+      upper.render(buf, 0, first, 8, limit, x, y + 1, sprCol[n], pal, horiFlip[n], vertFlip[n], n, pri, colours);
       const TILE& lower = patternTile(ptTile, top + 1 - v);
       first = y + 8 < startscan ? startscan - 9 - y : 0;
       limit = y + 16 > e ? e - 8 - y : 8;
-      lower.render(buf, 0, first, 8, limit, x, y + 9, sprCol[n], pal, horiFlip[n], vertFlip[n], n, pri);
+      lower.render(buf, 0, first, 8, limit, x, y + 9, sprCol[n], pal, horiFlip[n], vertFlip[n], n, pri, colours);
     }
   }
 }
@@ -886,13 +1065,18 @@ bool PPU::checkSprite0(int scan) {
 
   const uint8_t* pix = &t->pix[static_cast<size_t>(row) * 8];
   const long long lineStart = static_cast<long long>(scan) * 256;
+  // A held line not yet marked: its marks are those its tile rows would make.
+  const BgLine* held = scan >= 0 && scan < 240 && lineMarked[static_cast<size_t>(scan)] == LINE_PENDING
+                           ? &bgLines[static_cast<size_t>(scan)]
+                           : nullptr;
   const int firstColumn = f_bgClipping == 0 || f_spClipping == 0 ? 8 : 0;
   for (int j = 0; j < 8; j++) {
     const int sx = x + j;
     if (sx < firstColumn || sx > 254) continue;
     const long long idx = lineStart + sx;
     if (idx < 0 || idx >= SCREEN_PIXELS) continue;
-    if ((pixrendered[idx] & 0x100) == 0) continue;  // no opaque background pixel there
+    if ((pixrendered[idx] & 0x100) == 0 && !(held && heldOpaque(*held, sx)))
+      continue;  // no opaque background pixel there
     if (pix[horiFlip[0] ? 7 - j : j] != 0) {
       spr0HitX = sx;
       spr0HitY = scan;
@@ -913,13 +1097,14 @@ void PPU::endFrame() {
     if (spr0HitX >= 0 && spr0HitX < 256 && spr0HitY >= 0 && spr0HitY < 240) cross(spr0HitX, spr0HitY, 0x55FF55FF);
   }
   constexpr uint32_t black = 0x000000FF;
-  if (clipToTvSize || f_bgClipping == 0 || f_spClipping == 0) {
-    for (int y = 0; y < 240; y++) std::fill_n(buf + y * 256, 8, black);
-  }
   if (clipToTvSize) {
-    for (int y = 0; y < 240; y++) std::fill_n(buf + y * 256 + 248, 8, black);
+    // The 8 lines at the top and at the bottom go black whole, both 8-pixel edges of the lines
+    // between: the right edge of one line and the left edge of the next lie side by side.
     std::fill_n(buf, 8 * 256, black);
     std::fill_n(buf + 232 * 256, 8 * 256, black);
+    for (int y = 7; y < 232; y++) std::fill_n(buf + y * 256 + 248, 16, black);
+  } else if (f_bgClipping == 0 || f_spClipping == 0) {
+    for (int y = 0; y < 240; y++) std::fill_n(buf + y * 256, 8, black);
   }
   if (nes->opts.onFrame) nes->opts.onFrame(buf);
 }

@@ -72,7 +72,14 @@ class PPU {
   void endFrame();
   bool isPixelWhite(int x, int y);
   // Physical name table of logical table (v, h); throws when either is out of range.
-  int physicalNameTable(int v, int h) const;
+  int physicalNameTable(int v, int h) const {
+    if (v < 0 || v > 1 || h < 0 || h > 1) badNameTableSelect(v * 2 + h);
+    const int nt = ntable1[static_cast<size_t>(v * 2 + h)];
+    if (nt < 0 || nt >= static_cast<int>(nameTable.size())) badNameTable(nt);
+    return nt;
+  }
+  [[noreturn]] static void badNameTableSelect(int select);
+  [[noreturn]] static void badNameTable(int nt);
 
   KIROCore::Bytes ToBytes();
   bool FromBytes(const KIROCore::Bytes& aData);
@@ -115,10 +122,32 @@ class PPU {
   std::vector<uint32_t> buffer;
   std::vector<uint32_t> bgbuffer;
   std::vector<uint16_t> pixrendered;
-  // Per picture line: whether the priority record may hold background marks there (cleared
-  // when a frame starts, set when a line gets opaque background pixels, and everywhere after
-  // a reset or a snapshot, which bring records of their own). Not part of the snapshot.
+  // Per picture line, where its background pixels are (LINE_*): none yet (when a frame
+  // starts); in bgbuffer, composed by the priority record's marks (everywhere after a reset
+  // or a snapshot, which bring records of their own, and for lines drawn other than the usual
+  // way); or held as the line's tile rows in bgLines, laid over the picture when its batch is
+  // composed: pending until then, their opaque pixels marked in the priority record when
+  // they are laid (LINE_PENDING), or before when anything needs the marks (LINE_MARKED;
+  // sprites leave the marks as they are, so marking late gives the same record). Not part
+  // of the snapshot.
+  static constexpr uint8_t LINE_NONE = 0, LINE_BUFFERED = 1, LINE_PENDING = 2, LINE_LAID = 3, LINE_MARKED = 4;
   std::array<uint8_t, 240> lineMarked{};
+  // A background line kept as its 32 packed tile rows, their palettes (0-3) and the fine
+  // horizontal scroll; its colours are those of rowColours, which a pending line keeps valid
+  // (a palette change puts the pending lines into bgbuffer first).
+  struct BgLine {
+    std::array<uint16_t, 32> rows;
+    std::array<uint8_t, 32> palettes;
+    int fh;
+  };
+  std::vector<BgLine> bgLines = std::vector<BgLine>(240);
+  // Held lines not yet laid, and those of them not yet marked.
+  int pendingBgLines = 0;
+  int unmarkedBgLines = 0;
+  // Puts a held line's colours into bgbuffer and its marks into the record.
+  void bufferBgLine(int scan);
+  // Marks the opaque pixels of every held line not yet marked.
+  void markHeldLines();
   // Tiles of the cached tile row; held shared so that a bank switch or a reset
   // cannot free a tile the cache still refers to.
   std::array<std::shared_ptr<TILE>, 32> scantile{};
@@ -127,6 +156,10 @@ class PPU {
   // reset). Not part of the snapshot.
   std::array<std::array<uint16_t, 32>, 8> cachedRows{};
   std::array<uint8_t, 8> cachedRowUsed{};
+  // The cached row's palettes (its palette offsets / 4) and whether any offset is no
+  // multiple of 4 (only a snapshot can bring one).
+  std::array<uint8_t, 32> cachedPalettes{};
+  bool cachedOddOffsets = false;
   bool cachedRowsValid = false;
   int scanline = 0;
   int lastRenderedScanline = -1;
@@ -139,11 +172,13 @@ class PPU {
   std::array<int, 16> sprPalette{};
   std::array<int, 16> imgPalette{};
   // For the background lines: per palette (4), the colours of each index of 4 pixels (256,
-  // 2 bits a pixel), 4 colours each, 0 for transparent; built for the imgPalette in
-  // rowColoursFor. Not part of the snapshot.
-  std::vector<uint32_t> rowColours = std::vector<uint32_t>(4 * 256 * 4);
-  std::array<int, 16> rowColoursFor{};
+  // 2 bits a pixel), 4 colours each, 0 for transparent; valid for imgPalette until it
+  // changes (updatePalettes, a reset or a snapshot end it). Not part of the snapshot.
+  std::vector<uint32_t> rowColours = std::vector<uint32_t>(TILE::ROW_COLOURS);
   bool rowColoursValid = false;
+  // The same for the sprites' sprPalette. Not part of the snapshot.
+  std::vector<uint32_t> spriteRowColours = std::vector<uint32_t>(TILE::ROW_COLOURS);
+  bool spriteRowColoursValid = false;
   // Pattern tiles for picture addresses 0x0000-0x1FFF; entries may be the cartridge's
   // tiles, shared so that a tile stays alive while any table still refers to it.
   std::array<std::shared_ptr<TILE>, 512> ptTile{};

@@ -44,6 +44,8 @@ void correctSaveTile(std::array<std::shared_ptr<TILE>, N>& aTiles, ROM& aRom) {
 }  // namespace
 
 void PPU::Serialize(KIROCore::Archive& a) {
+  // The priority record goes out with every mark.
+  if (!a.IsReading()) markHeldLines();
   a.Field(vramMem);
   a.Field(spriteMem);
   a.Field(vramAddress);
@@ -80,7 +82,9 @@ void PPU::Serialize(KIROCore::Archive& a) {
   a.Field(showSpr0Hit);
   a.Field(clipToTvSize);
   if (a.IsReading()) {
-    lineMarked.fill(1);
+    lineMarked.fill(LINE_BUFFERED);
+    pendingBgLines = unmarkedBgLines = 0;
+    rowColoursValid = spriteRowColoursValid = false;
     cachedRowsValid = false;
     if (!nes->rom) throw std::runtime_error("PPU: no cartridge to link the pattern tiles to");
     correctSaveTile(scantile, *nes->rom);

@@ -78,6 +78,14 @@ inline Pixels4 splat4(uint32_t v) { return Pixels4{} + static_cast<int32_t>(v); 
 inline Marks8 narrow(Pixels4 a, Pixels4 b) {
   return __builtin_shufflevector(reinterpret_cast<Marks8>(a), reinterpret_cast<Marks8>(b), 0, 2, 4, 6, 8, 10, 12, 14);
 }
+// Masks (lanes 0 or -1) of a, then of b, as 16-bit masks: one saturating pack on x86.
+inline Marks8 narrowMasks(Pixels4 a, Pixels4 b) {
+#if defined(__SSE2__)
+  return reinterpret_cast<Marks8>(_mm_packs_epi32(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+#else
+  return narrow(a, b);
+#endif
+}
 // Lanes 0-3 or 4-7 of the mask m (lanes 0 or -1) as masks of 32 bits.
 inline Pixels4 widenMaskLow(Marks8 m) { return reinterpret_cast<Pixels4>(__builtin_shufflevector(m, m, 0, 0, 1, 1, 2, 2, 3, 3)); }
 inline Pixels4 widenMaskHigh(Marks8 m) { return reinterpret_cast<Pixels4>(__builtin_shufflevector(m, m, 4, 4, 5, 5, 6, 6, 7, 7)); }

@@ -48,8 +48,28 @@ namespace {
 inline uint32_t spriteColour(int colour) { return (static_cast<uint32_t>(colour) << 8) | 0xFF; }
 }  // namespace
 
+void TILE::buildRowColours(const int* palette, uint32_t* out) {
+  for (int p = 0; p < 4; p++)
+    for (int i = 0; i < 256; i++)
+      for (int k = 0; k < 4; k++) {
+        const int v = (i >> (2 * k)) & 3;
+        out[(p * 256 + i) * 4 + k] = v == 0 ? 0 : spriteColour(palette[p * 4 + v]);
+      }
+}
+
+namespace {
+// A byte of four 2-bit pixels in the reverse order: half a packed row flipped.
+constexpr std::array<uint8_t, 256> FLIP_PIXELS = [] {
+  std::array<uint8_t, 256> t{};
+  for (int b = 0; b < 256; b++)
+    for (int k = 0; k < 4; k++) t[static_cast<size_t>(b)] |= static_cast<uint8_t>(((b >> (2 * k)) & 3) << (2 * (3 - k)));
+  return t;
+}();
+}  // namespace
+
 void TILE::render(uint32_t* buffer, int srcx1, int srcy1, int srcx2, int srcy2, int dx, int dy, int palAdd,
-                  const int* palette, bool flipHorizontal, bool flipVertical, int pri, uint16_t* priTable) const {
+                  const int* palette, bool flipHorizontal, bool flipVertical, int pri, uint16_t* priTable,
+                  const uint32_t* rowColours) const {
   if (dx < -7 || dx >= 256 || dy < -7 || dy >= 240) return;
   if (dy < 0) srcy1 -= dy;
   if (dx < 0) srcx1 -= dx;
@@ -61,6 +81,23 @@ void TILE::render(uint32_t* buffer, int srcx1, int srcy1, int srcx2, int srcy2, 
   if (srcy2 > 8) srcy2 = 8;
   // Whole rows with the usual values go 8 pixels at a time.
   const bool wholeRows = srcx1 == 0 && srcx2 == 8 && srcy1 < srcy2 && pri >= 0 && pri <= 255;
+  if (wholeRows && rowColours) {
+    // The colours of each half row straight from the tables; a colour is never 0, so 0 is a
+    // transparent pixel.
+    for (int i = srcy1; i < srcy2; i++) {
+      unsigned row = packed[static_cast<size_t>(flipVertical ? 7 - i : i)];
+      if (flipHorizontal) row = FLIP_PIXELS[row >> 8] | (static_cast<unsigned>(FLIP_PIXELS[row & 0xFF]) << 8);
+      const int k = (dy + i) * 256 + dx;
+      const Pixels4 v0 = load4(rowColours + (row & 0xFF) * 4), v1 = load4(rowColours + (row >> 8) * 4);
+      const Marks8 record = load8(priTable + k);
+      const Marks8 draw = narrowMasks(v0 != 0, v1 != 0) & ((record & 0xFF) >= static_cast<int16_t>(pri));
+      const Pixels4 d0 = widenMaskLow(draw), d1 = widenMaskHigh(draw);
+      store4(buffer + k, (v0 & d0) | (load4(buffer + k) & ~d0));
+      store4(buffer + k + 4, (v1 & d1) | (load4(buffer + k + 4) & ~d1));
+      store8(priTable + k, (draw & (static_cast<int16_t>(pri) | (record & 0xF00))) | (record & ~draw));
+    }
+    return;
+  }
   const Pixels4 c1 = wholeRows ? splat4(spriteColour(palette[palAdd + 1])) : Pixels4{};
   const Pixels4 c2 = wholeRows ? splat4(spriteColour(palette[palAdd + 2])) : Pixels4{};
   const Pixels4 c3 = wholeRows ? splat4(spriteColour(palette[palAdd + 3])) : Pixels4{};

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "util/base/Bytes.h"
@@ -29,9 +30,17 @@ class TILE {
 
   PELINOR_NO_COVERAGE void setScanline(int sline, int b1, int b2, bool isUpdated);
   // Draws the tile as a sprite into a frame buffer with its priority record; the palette
-  // holds at least entries palAdd + 1 to palAdd + 3.
+  // holds at least entries palAdd + 1 to palAdd + 3. With rowColours (palAdd a multiple of 4,
+  // rowColours that palette's part of the tables of buildRowColours), whole rows go from the
+  // packed rows through the tables, with the same results.
   void render(uint32_t* buffer, int srcx1, int srcy1, int srcx2, int srcy2, int dx, int dy, int palAdd,
-              const int* palette, bool flipHorizontal, bool flipVertical, int pri, uint16_t* priTable) const;
+              const int* palette, bool flipHorizontal, bool flipVertical, int pri, uint16_t* priTable,
+              const uint32_t* rowColours = nullptr) const;
+  // For each of the 4 palettes of a table of 16 colours and each index of 4 pixels (256, 2 bits
+  // a pixel, pixel 0 lowest), the 4 pixels' picture values, 0 for a transparent one: 4 * 256
+  // * 4 entries, palette by palette.
+  static void buildRowColours(const int* palette, uint32_t* out);
+  static constexpr size_t ROW_COLOURS = 4 * 256 * 4;
   bool isTransparent(int x, int y) const;
   void CopyFrom(const TILE& aOther);
 

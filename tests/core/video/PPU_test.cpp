@@ -389,6 +389,81 @@ TEST_F(Picture, PatternWriteWithinATileRowShowsFromTheNextLine) {
   for (int y : {20, 21, 23, 24, 100}) EXPECT_EQ(at(100, y), colourOf(0x2A)) << y;
 }
 
+// Lines drawn but not yet composed when the picture unit's state changes without a batch
+// being composed (during the last line before vertical blank; here also in the middle of the
+// picture, with the line counter moved there for the change): a colour change leaves them
+// in the colours they were drawn with, while the lines after it take the new ones; hiding
+// the background leaves them uncomposed.
+TEST_F(Picture, LinesDrawnBeforeAnUncomposedChangeKeepWhatTheyWereDrawnWith) {
+  struct Case {
+    const char* what;
+    int atLine;  // picture line the change follows
+    bool colourChange;
+    int before, after;  // colour numbers at lines 100 and 200
+  };
+  const Case cases[] = {
+      {"colour change at the end", 239, true, 0x16, 0x16},
+      {"colour change in the middle", 150, true, 0x16, 0x30},
+      {"background off at the end", 239, false, 0x21, 0x21},
+  };
+  for (const Case& c : cases) {
+    fillNameTable(0x2000, 1);
+    poke(0x3F01, {0x16});
+    scroll(0, 0);
+    reg(0x2001, 0x0E);
+    ppu.startFrame();
+    for (int i = 0; i < 21 + c.atLine; i++) ppu.endScanline();  // lines 0 to atLine drawn, none composed
+    const int line = ppu.scanline;
+    ppu.scanline = 261;  // no batch is composed for the change
+    if (c.colourChange)
+      poke(0x3F01, {0x30});
+    else
+      reg(0x2001, 0x06);
+    ppu.scanline = line;
+    for (int i = line; i <= 261; i++) ppu.endScanline();
+    ppu.startVBlank(false);
+    EXPECT_EQ(at(10, 100), colourOf(c.before)) << c.what;
+    EXPECT_EQ(at(10, 200), colourOf(c.after)) << c.what;
+    EXPECT_EQ(at(10, 0), colourOf(0x16)) << c.what;  // the first line goes to the picture at once
+    for (int y : {0, 100, 200}) EXPECT_EQ(ppu.pixrendered[y * 256 + 10], 0x141) << c.what << " " << y;
+    reg(0x2001, 0x0E);
+    renderFrame();  // the next frame draws with the new state
+    EXPECT_EQ(at(10, 100), colourOf(c.colourChange ? 0x30 : 0x16)) << c.what;
+  }
+}
+
+// The priority record of a snapshot taken partway through a frame holds the marks of the
+// lines drawn so far, composed or not.
+TEST_F(Picture, RecordTakenWithinAFrameHoldsTheMarksOfDrawnLines) {
+  fillNameTable(0x2000, 1);
+  scroll(0, 0);
+  reg(0x2001, 0x0E);
+  ppu.startFrame();
+  for (int i = 0; i <= 120; i++) ppu.endScanline();  // lines 0-100 drawn, none composed
+  ppu.ToBytes();
+  for (int y : {0, 1, 100}) EXPECT_EQ(ppu.pixrendered[y * 256 + 10], 0x141) << y;
+  EXPECT_EQ(ppu.pixrendered[101 * 256 + 10], 65);
+}
+
+// A held line laid over the picture: a sprite behind the background shows only through its
+// transparent pixels, also when the line is shifted by the fine scroll.
+TEST_F(Picture, HeldLinesCoverSpritesBehindThemOnlyWhereOpaque) {
+  fillNameTable(0x2000, 0);
+  poke(0x2000 + 12 * 32 + 5, {1});  // opaque cell at x 40-47 (37-44 scrolled), y 96-103
+  for (int fine : {0, 3}) {
+    scroll(fine, 0);
+    reg(0x2001, 0x1E);
+    sprite(5, 99, 1, 0x20, 36);  // behind the background, x 36-43
+    renderFrame();
+    const int left = 40 - fine;
+    EXPECT_EQ(at(left, 101), colourOf(0x16)) << fine;
+    EXPECT_EQ(at(left + 3, 101), colourOf(0x16)) << fine;
+    EXPECT_EQ(at(left - 1, 101), colourOf(0x27)) << fine;  // sprite where the background is clear
+    EXPECT_EQ(at(left + 8, 101), colourOf(0x21)) << fine;
+    EXPECT_EQ(ppu.pixrendered[101 * 256 + left], 0x105) << fine;
+  }
+}
+
 TEST_F(Picture, FirstPictureLineKeepsItsBackground) {
   fillNameTable(0x2000, 2);
   scroll(0, 0);
@@ -514,6 +589,10 @@ TEST_F(Picture, DeliveredFrameHasABlackBorder) {
     EXPECT_EQ(f[8 * 256 + 100], bg);
     EXPECT_EQ(f[232 * 256 + 100], c.others ? black : bg);
     EXPECT_EQ(f[231 * 256 + 100], bg);
+    for (int y : {8, 9, 230, 231}) {  // the edges of the first and last lines between the black ones
+      EXPECT_EQ(f[y * 256], c.left ? black : bg) << y;
+      EXPECT_EQ(f[y * 256 + 255], c.others ? black : bg) << y;
+    }
   }
 }
 

@@ -158,8 +158,9 @@ void renderReference(const TILE& t, std::vector<uint32_t>& buffer, std::vector<u
 
 }  // namespace
 
-// Whole rows are drawn 8 pixels at a time, clipped ones pixel by pixel: both must follow
-// the rule for every flip, position, pattern and priority record.
+// Whole rows are drawn 8 pixels at a time (from the pixels, or from the packed rows through
+// the tables of 4-pixel colour rows), clipped ones pixel by pixel: all must follow the rule
+// for every flip, position, pattern and priority record.
 TEST(TILE, RenderFollowsThePixelRule) {
   uint32_t seed = 7;
   const auto next = [&seed] {
@@ -168,17 +169,24 @@ TEST(TILE, RenderFollowsThePixelRule) {
   };
   std::array<int, 16> palette{};
   for (int i = 0; i < 16; i++) palette[i] = 0x20 + 3 * i;
-  std::vector<uint32_t> a(256 * 240), b(256 * 240);
-  std::vector<uint16_t> pa(256 * 240), pb(256 * 240);
-  for (size_t k = 0; k < pa.size(); k++) pa[k] = pb[k] = static_cast<uint16_t>((next() % 3) << 8 | next() % 70);
+  std::vector<uint32_t> tables(TILE::ROW_COLOURS);
+  TILE::buildRowColours(palette.data(), tables.data());
+  std::vector<uint32_t> a(256 * 240), b(256 * 240), c(256 * 240);
+  std::vector<uint16_t> pa(256 * 240), pb(256 * 240), pc(256 * 240);
+  for (size_t k = 0; k < pa.size(); k++) pa[k] = pb[k] = pc[k] = static_cast<uint16_t>((next() % 3) << 8 | next() % 70);
   for (int round = 0; round < 400; round++) {
     TILE t;
     for (auto& p : t.pix) p = static_cast<uint8_t>(next() % 4);
     const int dx = next() % 270 - 10, dy = next() % 256 - 10, palAdd = 4 * (next() % 4), p = next() % 64;
     const bool flipH = next() % 2 != 0, flipV = next() % 2 != 0;
     t.render(a.data(), 0, 0, 8, 8, dx, dy, palAdd, palette.data(), flipH, flipV, p, pa.data());
+    t.repack();
+    t.render(c.data(), 0, 0, 8, 8, dx, dy, palAdd, palette.data(), flipH, flipV, p, pc.data(),
+             tables.data() + palAdd * 256);
     renderReference(t, b, pb, dx, dy, palAdd, palette.data(), flipH, flipV, p);
     ASSERT_EQ(a, b) << "round " << round;
     ASSERT_EQ(pa, pb) << "round " << round;
+    ASSERT_EQ(c, b) << "round " << round << " through the tables";
+    ASSERT_EQ(pc, pb) << "round " << round << " through the tables";
   }
 }
