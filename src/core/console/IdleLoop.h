@@ -39,11 +39,14 @@ class IdleLoop {
   void clear();
   bool locked() const { return _mode == Mode::Locked; }
   bool watching() const { return _mode == Mode::Watching; }
-  // Whether the frame loop must report an instruction: one that moved the program counter
-  // from aPcBefore back by less than MAX_BYTES, or any while a loop is watched or locked.
-  bool wantsReport(int aPcBefore, int aPcAfter) const {
-    return _mode != Mode::Watching || static_cast<unsigned>(aPcBefore - aPcAfter) < static_cast<unsigned>(MAX_BYTES);
+  // Whether an instruction moved the program counter from aPcBefore back by less than
+  // MAX_BYTES (or left it where it was): it may close a wait loop.
+  static bool jumpsBack(int aPcBefore, int aPcAfter) {
+    return static_cast<unsigned>(aPcBefore - aPcAfter) < static_cast<unsigned>(MAX_BYTES);
   }
+  // Whether the frame loop must report an instruction: one that jumps back, or any while a
+  // loop is watched or locked.
+  bool wantsReport(int aPcBefore, int aPcAfter) const { return _mode != Mode::Watching || jumpsBack(aPcBefore, aPcAfter); }
   // An instruction ran and its dots were taken: it started with REG_PC = aPcBefore, took
   // aCycles, and an interrupt was pending before it when aPending.
   void afterInstruction(const NES& aNes, int aPcBefore, int aCycles, bool aPending);
