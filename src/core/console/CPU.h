@@ -2,7 +2,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "core/console/NES.h"
@@ -35,8 +34,16 @@ class CPU {
     MMAP* const map = nes->mmap.get();
     if (!map) throwNoCartridge();
     if (irqRequested || traceHook) return emulateAfterPrelude(map);
-    return fetchAndExecute(map);
+    return fetchAndExecute<false>(map);
   }
+  // Runs instructions for the frame loop, which calls it with no interrupt pending, no halt
+  // and no trace hook (that only the host sets). Each instruction that takes cycles, ends
+  // within the current line and wants no wait-loop report gets its clock call and dots
+  // here, as the frame loop would give them; the run stops after one that leaves an
+  // interrupt pending or a halt (returning -1). The first instruction that is not of that
+  // kind has run when the run stops, its clock call and dots not taken: returns its
+  // cycles, with its REG_PC before it in aPcBefore.
+  int runPlain(MMAP* map, int& aPcBefore);
   void requestIrq(int type);
   void haltCycles(int cycles) { cyclesToHalt += cycles; }
 
@@ -107,8 +114,10 @@ class CPU {
   void serviceInterrupt();
   // emulate() with the rarer work before the fetch: a pending interrupt and the trace hook.
   [[gnu::noinline]] int emulateAfterPrelude(MMAP* map);
-  // Fetch, decode and execution of one instruction.
-  int fetchAndExecute(MMAP* const map) {
+  // Fetch, decode and execution of one instruction; with kInline the instructions' code is
+  // compiled into the caller.
+  template <bool kInline>
+  [[gnu::always_inline]] int fetchAndExecute(MMAP* const map) {
     int* const m = mem.data();
     const int p = REG_PC;
     // The opcode, from cartridge space as a rule.
@@ -118,7 +127,12 @@ class CPU {
     const int e = opdata[opcode];
     // With the standard table entry the instruction runs as compiled for its opcode;
     // an entry changed in the table is decoded at run time.
-    if (e == OPDATA::TABLE[opcode]) return EXECUTORS[opcode](*this, map, m, p, e);
+    if (e == OPDATA::TABLE[opcode]) {
+      if constexpr (kInline)
+        return executeStandard(map, m, p, opcode);
+      else
+        return executeStandardCall(map, m, p, opcode);
+    }
     return executeDecoded(map, m, p, e);
   }
   // The shared parts of the instructions (CPU.cpp). A taken branch costs one cycle more,
@@ -147,16 +161,12 @@ class CPU {
   // opcode gets its own short code; kOp = -1 decodes e at run time.
   template <int kOp>
   int execute(MMAP* map, int* m, int p, int e);
-  template <int kOp>
-  static int executeOp(CPU& c, MMAP* map, int* m, int p, int e);
+  // The standard instruction of the opcode: a jump table into the execute<kOp> variants,
+  // inlined into the caller (the frame loop's runs), or called (one instruction at a time).
+  [[gnu::always_inline]] inline int executeStandard(MMAP* map, int* m, int p, int opcode);
+  [[gnu::noinline]] int executeStandardCall(MMAP* map, int* m, int p, int opcode);
   // execute<-1>, for entries that are not the standard ones.
   [[gnu::noinline]] int executeDecoded(MMAP* map, int* m, int p, int e);
-  using Executor = int (*)(CPU&, MMAP*, int*, int, int);
-  template <int kOp>
-  static constexpr Executor executorFor();
-  template <size_t... kOps>
-  static constexpr std::array<Executor, 256> makeExecutors(std::index_sequence<kOps...>);
-  static const std::array<Executor, 256> EXECUTORS;
 };
 
 }  // namespace NesCore

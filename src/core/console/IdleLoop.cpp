@@ -191,6 +191,7 @@ bool IdleLoop::readsAreQuiet(const NES& aNes) {
     _statusReader = j;
   }
   if (_passCycles <= 0) return false;
+  _passReciprocal = (uint64_t{1} << 32) / static_cast<uint64_t>(_passCycles) + 1;
   if (_statusReader >= 0) {
     // The read must change nothing: no vertical-blank bit to clear, the write toggle reset.
     _status = _statusBefore[static_cast<size_t>(_statusReader)];
@@ -309,7 +310,7 @@ int IdleLoop::skip(NES& aNes) {
   while (j != 0 && one()) {
   }
   if (j == 0) {
-    const int passes = (budget - used) / _passCycles;
+    const int passes = passesIn(budget - used);
     n += passes * _length;
     used += passes * _passCycles;
     while (one()) {
@@ -320,7 +321,8 @@ int IdleLoop::skip(NES& aNes) {
   // The sound unit takes the same clock calls; it stops after one that requests an
   // interrupt or halts the processor, which the next instruction must see.
   const int done = aNes.papu->clockRun(_cycles.data(), _length, _step, n);
-  const int last = (_step + done - 1) % _length;
+  // The last one taken: where the count above stopped when all were taken.
+  const int last = done == n ? j : (_step + done - 1) % _length;
   const int before = done == n ? used : cyclesFrom(_step, done - 1);
   const int end = p.curX + 3 * before;
   if (p.f_spVisibility == 1 && p.scanline - 21 == p.spr0HitY && p.spr0HitX >= p.curX && p.spr0HitX < end)

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 
 namespace NesCore {
 
@@ -39,11 +40,14 @@ class IdleLoop {
   void clear();
   bool locked() const { return _mode == Mode::Locked; }
   bool watching() const { return _mode == Mode::Watching; }
-  // Whether the frame loop must report an instruction: one that moved the program counter
-  // from aPcBefore back by less than MAX_BYTES, or any while a loop is watched or locked.
-  bool wantsReport(int aPcBefore, int aPcAfter) const {
-    return _mode != Mode::Watching || static_cast<unsigned>(aPcBefore - aPcAfter) < static_cast<unsigned>(MAX_BYTES);
+  // Whether an instruction moved the program counter from aPcBefore back by less than
+  // MAX_BYTES (or left it where it was): it may close a wait loop.
+  static bool jumpsBack(int aPcBefore, int aPcAfter) {
+    return static_cast<unsigned>(aPcBefore - aPcAfter) < static_cast<unsigned>(MAX_BYTES);
   }
+  // Whether the frame loop must report an instruction: one that jumps back, or any while a
+  // loop is watched or locked.
+  bool wantsReport(int aPcBefore, int aPcAfter) const { return _mode != Mode::Watching || jumpsBack(aPcBefore, aPcAfter); }
   // An instruction ran and its dots were taken: it started with REG_PC = aPcBefore, took
   // aCycles, and an interrupt was pending before it when aPending.
   void afterInstruction(const NES& aNes, int aPcBefore, int aCycles, bool aPending);
@@ -78,6 +82,11 @@ class IdleLoop {
   void reject();
   // Cycles of aCount instructions from position aFrom on.
   int cyclesFrom(int aFrom, int aCount) const;
+  // The whole passes in aCycles, by a multiplication with the reciprocal in place of a
+  // division: exact for 0 <= aCycles < 2^32 / _passCycles, far above a line's cycles.
+  int passesIn(int aCycles) const {
+    return static_cast<int>((static_cast<uint64_t>(aCycles) * _passReciprocal) >> 32);
+  }
 
   Mode _mode = Mode::Watching;
   int _length = 0;
@@ -90,6 +99,8 @@ class IdleLoop {
   // Status-register values before each instruction of the watched pass.
   std::array<int, MAX_INSTRUCTIONS + 1> _statusBefore{};
   int _passCycles = 0;
+  // 2^32 / _passCycles + 1, for passesIn.
+  uint64_t _passReciprocal = 0;
   // The next instruction while watching (probe step) or locked (position in the pass).
   int _step = 0;
   // The instruction that reads the status register (-1: none) and the value it reads.

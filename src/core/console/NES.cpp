@@ -122,9 +122,15 @@ void NES::frame(bool /*aIsSkip*/) {
       // instruction taken, the one that meets the event, follow here.
       budget = 3 * cycles;
     } else if (c.cyclesToHalt == 0) {
-      pending = c.irqRequested;
-      pcBefore = c.REG_PC;
-      cycles = c.emulate();
+      if (!c.irqRequested && !c.traceHook) {
+        // A run of plain instructions, all but the last one taken care of.
+        cycles = c.runPlain(mmap.get(), pcBefore);
+        if (cycles < 0) continue;
+      } else {
+        pending = c.irqRequested;
+        pcBefore = c.REG_PC;
+        cycles = c.emulate();
+      }
       if (cycles == 0 && ++zeroCycleRun > MAX_ZERO_CYCLE_RUN && !isCrash) {
         KIROCore::MyLog::log("Game crashed, no progress at address $" + toHex(c.REG_PC));
         isCrash = true;

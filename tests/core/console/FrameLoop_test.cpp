@@ -137,14 +137,18 @@ struct Comparison {
 Comparison compareLoops(const std::function<void(NES&)>& aLoad, int aFrames, int aSnapshotEvery,
                         const std::string& aWhat) {
   Comparison result;
-  Recorder fast, slow;
-  NES a(fast.opts()), b(slow.opts());
+  // The frame loop traced, the reference traced, and the frame loop without a trace hook,
+  // which runs plain instructions in a row.
+  Recorder fast, slow, plain;
+  NES a(fast.opts()), b(slow.opts()), u(plain.opts());
   aLoad(a);
   aLoad(b);
+  aLoad(u);
   Trace ta(a), tb(b);
   for (int i = 0; i < aFrames && !a.isCrash && !b.isCrash; i++) {
     a.frame(false);
     referenceFrame(b);
+    u.frame(false);
     EXPECT_TRUE(isSubsequence(ta.entries, tb.entries)) << aWhat << " frame " << i;
     result.skipped += static_cast<long>(tb.entries.size() - ta.entries.size());
     result.run += static_cast<long>(tb.entries.size());
@@ -153,12 +157,18 @@ Comparison compareLoops(const std::function<void(NES&)>& aLoad, int aFrames, int
     if (aSnapshotEvery > 0 && i % aSnapshotEvery == 0) {
       EXPECT_EQ(hashOf(a.ToBytes()), hashOf(b.ToBytes())) << aWhat << " snapshot after frame " << i;
     }
+    EXPECT_EQ(hashOf(u.ToBytes()), hashOf(b.ToBytes())) << aWhat << " untraced, snapshot after frame " << i;
   }
   EXPECT_EQ(a.isCrash, b.isCrash) << aWhat;
   EXPECT_EQ(fast.frames, slow.frames) << aWhat;
   EXPECT_EQ(fast.pairs, slow.pairs) << aWhat;
   EXPECT_EQ(fast.audio, slow.audio) << aWhat;
   EXPECT_EQ(a.cpu->totalCycles, b.cpu->totalCycles) << aWhat;
+  EXPECT_EQ(u.isCrash, b.isCrash) << aWhat << " untraced";
+  EXPECT_EQ(plain.frames, slow.frames) << aWhat << " untraced";
+  EXPECT_EQ(plain.pairs, slow.pairs) << aWhat << " untraced";
+  EXPECT_EQ(plain.audio, slow.audio) << aWhat << " untraced";
+  EXPECT_EQ(u.cpu->totalCycles, b.cpu->totalCycles) << aWhat << " untraced";
   return result;
 }
 
@@ -202,6 +212,7 @@ TEST(FrameLoop, RunsOfDotsMatchTheDotByDotLoop) {
     for (size_t i = 0; i < fast.frames.size(); i++) ASSERT_EQ(fast.frames[i], slow.frames[i]) << path << " frame " << i;
     EXPECT_EQ(fast.pairs, slow.pairs) << path;
     EXPECT_EQ(fast.audio, slow.audio) << path;
+    EXPECT_EQ(a.cpu->totalCycles, b.cpu->totalCycles) << path;
     compared++;
   }
   PELINOR_NEEDS(compared > 0, "no test cartridges found at " << roms << " or " << asmDir);
@@ -295,6 +306,15 @@ TEST(FrameLoop, WaitLoopsSkippedOnlyWhenTheirPassesAreAlike) {
       {"a count: LDX #0 / DEX / BNE / JMP", {0xA2, 0x00, 0xCA, 0xD0, 0xFD, 0x4C, 0x0A, 0x80}, {}, false},
       {"the sound unit's status: LDA $4015 / JMP", {0xAD, 0x15, 0x40, 0x4C, 0x0A, 0x80}, {}, false},
       {"the mapper's space: LDA $5000 / JMP", {0xAD, 0x00, 0x50, 0x4C, 0x0A, 0x80}, {}, false},
+      // A count that notes the frame counter's interrupts in $0300-$03FF (the count in $12 at
+      // each pass), so that the pass at which an interrupt is taken shows in the snapshot,
+      // while the sample channel plays in a loop from $C000 at its fastest rate: its reads
+      // halt the processor in the middle of runs of plain instructions.
+      {"sample reads halting a count: DMC on, CLI, INX / LDA $12 / STA $0300,X / JMP",
+       {0xA9, 0x4F, 0x8D, 0x10, 0x40, 0xA9, 0x00, 0x8D, 0x12, 0x40, 0xA9, 0xFF, 0x8D, 0x13, 0x40, 0xA9, 0x10,
+        0x8D, 0x15, 0x40, 0xA9, 0x00, 0x8D, 0x17, 0x40, 0x58, 0xE8, 0xA5, 0x12, 0x9D, 0x00, 0x03, 0x4C, 0x24, 0x80},
+       {},
+       false},
   };
   for (const Case& k : cases) {
     const KIROCore::Bytes cart = waitCartridge(k.loop, k.extra);
