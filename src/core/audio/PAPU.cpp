@@ -498,7 +498,29 @@ int PAPU::triangleRun(const ClockRun& aRun, int& aLevel) {
   };
   if (aRun.hasHead) call(aRun.head);
   const int n = aRun.pattern[0], count = aRun.count;
-  if (timer - n * count > 0) {
+  const int* sums = count >= 4 ? rampSums(n) : nullptr;
+  if (sums != nullptr) {
+    // The calls between two steps at once from the sums (while the timer is within the
+    // table), each call that steps alone.
+    int levels = 0;
+    for (int left = count; left > 0;) {
+      const int quiet = ClockRun::callsAbove(timer, n, left);
+      if (quiet > 0 && timer - n <= d) {
+        const int top = timer - n;
+        timer -= quiet * n;
+        const int values = sums[top] - (timer > n ? sums[timer - n] : 0);
+        levels += step >= 16 ? quiet * (16 + value) - values : values + quiet * value;
+        left -= quiet;
+      } else {
+        timer -= n;
+        if (timer <= 0) stepped();
+        levels += rampLevel(timer, step, value);
+        left--;
+      }
+    }
+    level = rampLevel(timer, step, value);
+    sum += n * levels;
+  } else if (timer - n * count > 0) {
     if (count > 0) {
       sum += n * rampRun(timer, step, value, n, count, level);
       timer -= n * count;
@@ -555,6 +577,19 @@ int PAPU::triangleRun(const ClockRun& aRun, int& aLevel) {
   t.sampleValue = value;
   aLevel = level;
   return sum;
+}
+
+const int* PAPU::rampSums(int aCycles) {
+  if (triDivisor > MAX_RAMP_DIVISOR || triDivisor <= 0 || aCycles <= 0) return nullptr;
+  for (const RampSums& r : rampTables)
+    if (r.divisor == triDivisor && r.cycles == aCycles) return r.sum.data();
+  RampSums& r = rampTables[static_cast<size_t>(rampTableNext)];
+  rampTableNext ^= 1;
+  r.divisor = triDivisor;
+  r.cycles = aCycles;
+  r.sum[0] = 0;
+  for (int t = 1; t <= triDivisor; t++) r.sum[static_cast<size_t>(t)] = rampValue(t) + (t > aCycles ? r.sum[static_cast<size_t>(t - aCycles)] : 0);
+  return r.sum.data();
 }
 
 void PAPU::frameCounterTick() {

@@ -201,6 +201,22 @@ class PAPU {
   int triDivisor = 0;
   uint64_t triReciprocal = 0;
 
+  // The ramp values along the timers that calls of one length leave, summed: at timer t
+  // (1 to the divisor), rampValue(t) + the sum at t - cycles (none at 0 and below). The
+  // values of the calls between two steps are then the difference of two sums. Made for a
+  // divisor and a call length, two at a time (a wait loop of one length, the one of another).
+  static constexpr int MAX_RAMP_DIVISOR = 2048;
+  struct RampSums {
+    int divisor = 0;
+    int cycles = 0;
+    std::array<int, MAX_RAMP_DIVISOR + 1> sum{};
+  };
+  // The sums for the set divisor and calls of aCycles, made when missing; none for a divisor
+  // beyond the table.
+  const int* rampSums(int aCycles);
+  std::array<RampSums, 2> rampTables{};
+  int rampTableNext = 0;
+
   // The queued clock calls (their cycles, with any held back before) and their sum, which
   // counts the held-back run below too.
   std::array<int, QUEUE_SIZE> queue{};
