@@ -206,7 +206,7 @@ int PAPU::clockRun(const int* aPattern, int aLength, int aFirst, int aCount) {
   }
   int pass = 0;
   for (int j = 0; j < aLength; j++) pass += aPattern[j];
-  int done = 0, k = aFirst;
+  int done = aLength == 1 && pass > 0 ? uniformRun(pass, aCount) : 0, k = aFirst;
   while (done < aCount) {
     const int room = quietLimit - queuedCycles;
     // The cycles held back at the last output pair go with the next call, which then is
@@ -310,6 +310,51 @@ int PAPU::clockRun(const int* aPattern, int aLength, int aFirst, int aCount) {
     if (++k == aLength) k = 0;
     done++;
     if (c.irqRequested || c.cyclesToHalt != 0) break;
+  }
+  return done;
+}
+
+int PAPU::uniformRun(int aCycles, int aCount) {
+  const int n = aCycles;
+  int done = 0;
+  while (done < aCount && quietLimit >= 0) {
+    // Whatever was held back goes first; the limits then count from after it.
+    if (queued > 0 || pendingCount > 0 || pendingHead >= 0) {
+      applyQueuedCalls();
+      quietLimit -= queuedCycles;
+      otherLimit -= queuedCycles;
+      queuedCycles = 0;
+    }
+    // The pair comes with the call that brings the cycles to need: the cycles beyond it
+    // are held back for the next call. The first call brings those held back before.
+    const int need = (sampleTimerMax - sampleTimer + 1023) >> 10;
+    const int head = extraCycles > 0 ? n + extraCycles : -1;
+    const int first = head >= 0 ? head : n;
+    const int calls = first >= need ? 1 : 1 + Recip::divide(need - first + n - 1, n);
+    const int left = aCount - done;
+    if (calls > left) {
+      // The run ends short of the pair: its calls only count.
+      const int cycles = first + (left - 1) * n;
+      if (cycles > quietLimit) break;
+      applyRun(ClockRun(&n, 1, 0, head >= 0 ? left - 1 : left).withHead(head));
+      extraCycles = 0;
+      quietLimit -= cycles;
+      otherLimit -= cycles;
+      return aCount;
+    }
+    if (need > otherLimit) break;
+    if (calls == 1) {
+      applyRun(ClockRun(&n, 1, 0, 0, need));
+      extraCycles = first - need;
+    } else {
+      const int before = first + (calls - 2) * n;
+      applyRun(ClockRun(&n, 1, 0, head >= 0 ? calls - 2 : calls - 1, need - before).withHead(head));
+      extraCycles = n - (need - before);
+    }
+    sample();
+    sampleTimer -= sampleTimerMax;
+    openQueue();
+    done += calls;
   }
   return done;
 }

@@ -149,6 +149,11 @@ class PAPU {
   // the queue starts anew.
   void clockAfterQueue(int nCycles);
   void applyQueuedCalls();
+  // clockRun for calls of aCycles each while the queue is open: pair after pair, each with
+  // the calls that make it at once, the calls of a run that ends short of a pair applied
+  // at once too. Stops at a pair within which more than counting happens (left to the
+  // call-by-call clock); returns the number of calls made.
+  int uniformRun(int aCycles, int aCount);
   // The calls of aRun, none of which does more than count (see openQueue).
   void applyRun(const ClockRun& aRun);
   // Starts the queue (it is empty): measures the cycles that calls from now on may bring
