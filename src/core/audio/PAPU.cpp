@@ -528,6 +528,8 @@ int PAPU::triangleRun(const ClockRun& aRun, int& aLevel) {
   const bool running = t.linearCounter > 0 && t.lengthCounter > 0;
   const bool audible = running && t.isEnabled;
   int timer = t.progTimerCount, step = t.triangleCounter, value = t.sampleValue, level = aLevel, sum = 0;
+  if (audible && aRun.count >= 4 && timer > 0 && timer <= d && value == stepLevel(step))
+    if (const PhaseLevels* p = phaseLevels(aRun.pattern[0])) return trianglePhaseRun(*p, aRun, aLevel);
   const auto stepped = [&] {
     do {
       timer += d;
@@ -635,6 +637,63 @@ const int* PAPU::rampSums(int aCycles) {
   r.sum[0] = 0;
   for (int t = 1; t <= triDivisor; t++) r.sum[static_cast<size_t>(t)] = rampValue(t) + (t > aCycles ? r.sum[static_cast<size_t>(t - aCycles)] : 0);
   return r.sum.data();
+}
+
+const PAPU::PhaseLevels* PAPU::phaseLevels(int aCycles) {
+  const int d = triDivisor;
+  if (d > MAX_PHASE_DIVISOR || d <= 0 || aCycles <= 0 || aCycles >= 32 * d) return nullptr;
+  for (const PhaseLevels& p : phaseTables)
+    if (p.divisor == d && p.cycles == aCycles) return &p;
+  PhaseLevels& p = phaseTables[static_cast<size_t>(phaseTableNext)];
+  phaseTableNext ^= 1;
+  p.divisor = d;
+  p.cycles = aCycles;
+  for (int phase = 0, step = 0; step < 32; step++)
+    for (int timer = d; timer > 0; timer--, phase++) {
+      const size_t i = static_cast<size_t>(phase);
+      p.level[i] = rampLevel(timer, step, stepLevel(step));
+      p.chain[i] = p.level[i] + (phase >= aCycles ? p.chain[i - static_cast<size_t>(aCycles)] : 0);
+    }
+  return &p;
+}
+
+int PAPU::trianglePhaseRun(const PhaseLevels& aLevels, const ClockRun& aRun, int& aLevel) {
+  CHANNELTRIANGLE& t = triangle;
+  const int d = aLevels.divisor, turn = 32 * d, n = aLevels.cycles;
+  const int* level = aLevels.level.data();
+  const int* chain = aLevels.chain.data();
+  int phase = t.triangleCounter * d + d - t.progTimerCount;
+  int sum = 0;
+  // A call of its own: its cycles times the level where it ends.
+  const auto call = [&](int c) {
+    phase += c;
+    if (phase >= turn) phase %= turn;
+    sum += c * level[phase];
+  };
+  if (aRun.hasHead) call(aRun.head);
+  // The pattern's calls, up to the end of the turn at a time.
+  int levels = 0;
+  for (int left = aRun.count; left > 0;) {
+    const int k = std::min(left, Recip::divide(turn - 1 - phase, n));
+    if (k > 0) {
+      levels += chain[phase + k * n] - chain[phase];
+      phase += k * n;
+      left -= k;
+    }
+    if (left > 0) {
+      phase += n - turn;
+      levels += level[phase];
+      left--;
+    }
+  }
+  sum += n * levels;
+  if (aRun.hasLast) call(aRun.last);
+  const int step = phase / d;
+  t.triangleCounter = step;
+  t.progTimerCount = d - (phase - step * d);
+  t.sampleValue = stepLevel(step);
+  aLevel = level[phase];
+  return sum;
 }
 
 void PAPU::frameCounterTick() {

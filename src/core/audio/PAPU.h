@@ -222,6 +222,30 @@ class PAPU {
   std::array<RampSums, 2> rampTables{};
   int rampTableNext = 0;
 
+  // The levels of a playing triangle over a whole turn of its sequence, by phase: step x
+  // divisor + divisor - timer (the timer from 1 to the divisor), which a call of c cycles
+  // moves on by c, round 32 x divisor, whatever steps it makes. level[phase] is the level
+  // a call leaves there; chain[phase] = level[phase] + chain[phase - cycles] (none below
+  // 0), so that the levels of calls of one length between two phases are a difference.
+  // Made for short periods only, two at a time like the ramp sums.
+  static constexpr int MAX_PHASE_DIVISOR = 256;
+  struct PhaseLevels {
+    int divisor = 0;
+    int cycles = 0;
+    std::array<int, 32 * MAX_PHASE_DIVISOR> level{};
+    std::array<int, 32 * MAX_PHASE_DIVISOR> chain{};
+  };
+  // The levels for the set divisor and calls of aCycles, made when missing; none for a
+  // divisor beyond the table.
+  const PhaseLevels* phaseLevels(int aCycles);
+  std::array<PhaseLevels, 2> phaseTables{};
+  int phaseTableNext = 0;
+  // triangleRun by phase, for a playing triangle whose timer is within the period and whose
+  // level is its step's.
+  int trianglePhaseRun(const PhaseLevels& aLevels, const ClockRun& aRun, int& aLevel);
+  // The level the sequence gives a step.
+  static int stepLevel(int step) { return step >= 0x10 ? (step & 0xF) << 4 : ((step & 0xF) ^ 0xF) << 4; }
+
   // The queued clock calls (their cycles, with any held back before) and their sum, which
   // counts the held-back run below too.
   std::array<int, QUEUE_SIZE> queue{};
