@@ -528,8 +528,8 @@ int PAPU::triangleRun(const ClockRun& aRun, int& aLevel) {
   const bool running = t.linearCounter > 0 && t.lengthCounter > 0;
   const bool audible = running && t.isEnabled;
   int timer = t.progTimerCount, step = t.triangleCounter, value = t.sampleValue, level = aLevel, sum = 0;
-  if (audible && aRun.count >= 4 && timer > 0 && timer <= d && value == stepLevel(step))
-    if (const PhaseLevels* p = phaseLevels(aRun.pattern[0])) return trianglePhaseRun(*p, aRun, aLevel);
+  if (audible && timer > 0 && timer <= d && value == stepLevel(step))
+    if (const PhaseLevels* p = phaseLevels(aRun.pattern[0], aRun.count >= 4)) return trianglePhaseRun(*p, aRun, aLevel);
   const auto stepped = [&] {
     do {
       timer += d;
@@ -639,11 +639,11 @@ const int* PAPU::rampSums(int aCycles) {
   return r.sum.data();
 }
 
-const PAPU::PhaseLevels* PAPU::phaseLevels(int aCycles) {
+const PAPU::PhaseLevels* PAPU::phaseLevels(int aCycles, bool aMake) {
   const int d = triDivisor;
-  if (d > MAX_PHASE_DIVISOR || d <= 0 || aCycles <= 0 || aCycles >= 32 * d) return nullptr;
   for (const PhaseLevels& p : phaseTables)
     if (p.divisor == d && p.cycles == aCycles) return &p;
+  if (!aMake || d > MAX_PHASE_DIVISOR || d <= 0 || aCycles <= 0 || aCycles >= 32 * d) return nullptr;
   PhaseLevels& p = phaseTables[static_cast<size_t>(phaseTableNext)];
   phaseTableNext ^= 1;
   p.divisor = d;
@@ -688,7 +688,7 @@ int PAPU::trianglePhaseRun(const PhaseLevels& aLevels, const ClockRun& aRun, int
   }
   sum += n * levels;
   if (aRun.hasLast) call(aRun.last);
-  const int step = phase / d;
+  const int step = Recip::divide(phase, d);
   t.triangleCounter = step;
   t.progTimerCount = d - (phase - step * d);
   t.sampleValue = stepLevel(step);

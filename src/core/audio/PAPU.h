@@ -235,9 +235,9 @@ class PAPU {
     std::array<int, 32 * MAX_PHASE_DIVISOR> level{};
     std::array<int, 32 * MAX_PHASE_DIVISOR> chain{};
   };
-  // The levels for the set divisor and calls of aCycles, made when missing; none for a
-  // divisor beyond the table.
-  const PhaseLevels* phaseLevels(int aCycles);
+  // The levels for the set divisor and calls of aCycles, made when missing if aMake; none
+  // for a divisor beyond the table.
+  const PhaseLevels* phaseLevels(int aCycles, bool aMake);
   std::array<PhaseLevels, 2> phaseTables{};
   int phaseTableNext = 0;
   // triangleRun by phase, for a playing triangle whose timer is within the period and whose
