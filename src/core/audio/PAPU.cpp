@@ -317,6 +317,7 @@ int PAPU::clockRun(const int* aPattern, int aLength, int aFirst, int aCount) {
 int PAPU::uniformRun(int aCycles, int aCount) {
   const int n = aCycles;
   int done = 0;
+  const PhaseLevels* phases = nullptr;
   while (done < aCount && quietLimit >= 0) {
     // Whatever was held back goes first; the limits then count from after it.
     if (queued > 0 || pendingCount > 0 || pendingHead >= 0) {
@@ -343,17 +344,32 @@ int PAPU::uniformRun(int aCycles, int aCount) {
       return aCount;
     }
     if (need > otherLimit) break;
-    if (calls == 1) {
-      applyRun(ClockRun(&n, 1, 0, 0, need));
-      extraCycles = first - need;
-    } else {
-      const int before = first + (calls - 2) * n;
-      applyRun(ClockRun(&n, 1, 0, head >= 0 ? calls - 2 : calls - 1, need - before).withHead(head));
-      extraCycles = n - (need - before);
+    const int before = calls == 1 ? 0 : first + (calls - 2) * n;
+    const ClockRun run = calls == 1 ? ClockRun(&n, 1, 0, 0, need)
+                                    : ClockRun(&n, 1, 0, head >= 0 ? calls - 2 : calls - 1, need - before).withHead(head);
+    extraCycles = (calls == 1 ? first : n) - (need - before);
+    if (dmc.isEnabled) dmc.shiftCounter -= need * 8;
+    // A playing triangle stays one by phase from pair to pair: nothing but its timer and
+    // step changes between them.
+    if (phases == nullptr && triangle.sampleCondition && triangle.progTimerMax > 0) {
+      const int d = triangle.progTimerMax + 1;
+      if (d != triDivisor) setTriangleDivisor(d);
+      if (triangle.linearCounter > 0 && triangle.lengthCounter > 0 && triangle.progTimerCount > 0 &&
+          triangle.progTimerCount <= d && triangle.sampleValue == stepLevel(triangle.triangleCounter))
+        phases = phaseLevels(n, true);
     }
+    if (phases != nullptr) {
+      smpTriangle += trianglePhaseRun(*phases, run, triValue);
+    } else {
+      applyTriangle(run, need);
+    }
+    applyOthers(run, need);
     sample();
     sampleTimer -= sampleTimerMax;
-    openQueue();
+    // Only counting happened: the limits move on by the pair's cycles, as openQueue would
+    // measure them anew.
+    otherLimit -= need;
+    quietLimit = std::min(otherLimit, (sampleTimerMax - sampleTimer - 1) >> 10);
     done += calls;
   }
   return done;
@@ -427,6 +443,22 @@ void PAPU::applyQueuedCalls() {
 void PAPU::applyRun(const ClockRun& aRun) {
   const int total = aRun.total();
   if (dmc.isEnabled) dmc.shiftCounter -= total * 8;
+  applyTriangle(aRun, total);
+  applyOthers(aRun, total);
+}
+
+void PAPU::applyOthers(const ClockRun& aRun, int total) {
+  smpSquare1 += square1.stepTimers(aRun, total);
+  smpSquare2 += square2.stepTimers(aRun, total);
+  noise.stepTimers(aRun, total);
+
+  masterFrameCounter += total << 1;
+  smpDmc += total * dmc.sample;
+  accCount += total;
+  sampleTimer += total << 10;
+}
+
+void PAPU::applyTriangle(const ClockRun& aRun, int total) {
   if (triangle.sampleCondition) {
     // The period holds within the run, and with it the divisor.
     const int d = triangle.progTimerMax + 1;
@@ -477,14 +509,6 @@ void PAPU::applyRun(const ClockRun& aRun) {
     }
     smpTriangle += total * triValue;
   }
-  smpSquare1 += square1.stepTimers(aRun, total);
-  smpSquare2 += square2.stepTimers(aRun, total);
-  noise.stepTimers(aRun, total);
-
-  masterFrameCounter += total << 1;
-  smpDmc += total * dmc.sample;
-  accCount += total;
-  sampleTimer += total << 10;
 }
 
 // The ramp value 16 t / d (at most 16) falls in steps as the timer t counts down: after

@@ -156,6 +156,9 @@ class PAPU {
   int uniformRun(int aCycles, int aCount);
   // The calls of aRun, none of which does more than count (see openQueue).
   void applyRun(const ClockRun& aRun);
+  // The triangle's part of applyRun, and the rest after it (aTotal cycles in all).
+  void applyTriangle(const ClockRun& aRun, int aTotal);
+  void applyOthers(const ClockRun& aRun, int aTotal);
   // Starts the queue (it is empty): measures the cycles that calls from now on may bring
   // before one of them does more than count (quietLimit), and before one of them does
   // more than count and make an output pair (otherLimit); -1 when nothing may be queued.
