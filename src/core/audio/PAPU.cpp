@@ -319,35 +319,54 @@ int PAPU::uniformRun(int aCycles, int aCount) {
   int done = 0;
   const PhaseLevels* phases = nullptr;
   while (done < aCount && quietLimit >= 0) {
-    // Whatever was held back goes first; the limits then count from after it.
-    if (queued > 0 || pendingCount > 0 || pendingHead >= 0) {
+    // A run of the same calls held back before (the last line's, short of its pair) goes
+    // on with these; whatever else was held back goes first, and the limits then count
+    // from after it.
+    const bool joins = queued == 0 && (pendingCount > 0 || pendingHead >= 0) && pendingLength == 1 &&
+                       pendingPattern[0] == n && extraCycles == 0;
+    if (!joins && (queued > 0 || pendingCount > 0 || pendingHead >= 0)) {
       applyQueuedCalls();
       quietLimit -= queuedCycles;
       otherLimit -= queuedCycles;
       queuedCycles = 0;
     }
-    // The pair comes with the call that brings the cycles to need: the cycles beyond it
-    // are held back for the next call. The first call brings those held back before.
+    // The pair comes with the call that brings the cycles to need (the held-back run's
+    // count too): the cycles beyond it are held back for the next call. The first call
+    // brings those held back at the last pair.
     const int need = (sampleTimerMax - sampleTimer + 1023) >> 10;
+    const int rest = need - (joins ? queuedCycles : 0);
     const int head = extraCycles > 0 ? n + extraCycles : -1;
     const int first = head >= 0 ? head : n;
-    const int calls = first >= need ? 1 : 1 + Recip::divide(need - first + n - 1, n);
+    const int calls = first >= rest ? 1 : 1 + Recip::divide(rest - first + n - 1, n);
     const int left = aCount - done;
     if (calls > left) {
-      // The run ends short of the pair: its calls only count.
+      // The run ends short of the pair: its calls only count, and wait for the next run.
       const int cycles = first + (left - 1) * n;
-      if (cycles > quietLimit) break;
-      applyRun(ClockRun(&n, 1, 0, head >= 0 ? left - 1 : left).withHead(head));
+      if (need - rest + cycles > quietLimit) break;
+      if (joins) {
+        pendingCount += left;
+        queuedCycles += cycles;
+      } else {
+        pendingPattern[0] = n;
+        pendingLength = 1;
+        pendingFirst = 0;
+        pendingCount = head >= 0 ? left - 1 : left;
+        pendingHead = head;
+        queuedCycles = cycles;
+      }
       extraCycles = 0;
-      quietLimit -= cycles;
-      otherLimit -= cycles;
       return aCount;
     }
     if (need > otherLimit) break;
     const int before = calls == 1 ? 0 : first + (calls - 2) * n;
-    const ClockRun run = calls == 1 ? ClockRun(&n, 1, 0, 0, need)
-                                    : ClockRun(&n, 1, 0, head >= 0 ? calls - 2 : calls - 1, need - before).withHead(head);
-    extraCycles = (calls == 1 ? first : n) - (need - before);
+    const int body = (calls == 1 ? 0 : head >= 0 ? calls - 2 : calls - 1) + (joins ? pendingCount : 0);
+    const ClockRun run = ClockRun(&n, 1, 0, body, rest - before).withHead(joins ? pendingHead : calls == 1 ? -1 : head);
+    extraCycles = (calls == 1 ? first : n) - (rest - before);
+    if (joins) {
+      pendingCount = 0;
+      pendingHead = -1;
+      queuedCycles = 0;
+    }
     if (dmc.isEnabled) dmc.shiftCounter -= need * 8;
     // A playing triangle stays one by phase from pair to pair: nothing but its timer and
     // step changes between them.
