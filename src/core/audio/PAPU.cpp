@@ -769,10 +769,20 @@ void PAPU::frameCounterTick() {
 
 void PAPU::sample() {
   if (accCount > 0) {
-    smpSquare1 = Recip::divide(smpSquare1 << 4, accCount);
-    smpSquare2 = Recip::divide(smpSquare2 << 4, accCount);
-    smpTriangle = Recip::divide(smpTriangle, accCount);
-    smpDmc = Recip::divide(smpDmc << 4, accCount);
+    const int sq1 = smpSquare1 << 4, sq2 = smpSquare2 << 4, tri = smpTriangle, dmcSum = smpDmc << 4;
+    if (accCount < 256 && static_cast<unsigned>(sq1 | sq2 | tri | dmcSum) < Recip::MAX_X) {
+      // All four within the reciprocal's range: one reciprocal for them, as divide takes it.
+      const uint64_t r = Recip::SMALL.m[accCount];
+      smpSquare1 = static_cast<int>((static_cast<uint64_t>(sq1) * r) >> Recip::SHIFT);
+      smpSquare2 = static_cast<int>((static_cast<uint64_t>(sq2) * r) >> Recip::SHIFT);
+      smpTriangle = static_cast<int>((static_cast<uint64_t>(tri) * r) >> Recip::SHIFT);
+      smpDmc = static_cast<int>((static_cast<uint64_t>(dmcSum) * r) >> Recip::SHIFT);
+    } else {
+      smpSquare1 = Recip::divide(sq1, accCount);
+      smpSquare2 = Recip::divide(sq2, accCount);
+      smpTriangle = Recip::divide(tri, accCount);
+      smpDmc = Recip::divide(dmcSum, accCount);
+    }
     accCount = 0;
   } else {
     smpSquare1 = square1.sampleValue << 4;
