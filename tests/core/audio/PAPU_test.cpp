@@ -409,6 +409,15 @@ void writeDue(const std::vector<Write>& aWrites, size_t& aNext, int aCall, Unit&
   }
 }
 
+// After the last call: the unit clocked otherwise ends in the same state as the one clocked
+// call by call, with the same pairs, at least aPairs of them.
+void expectSameEnd(Unit& aByCall, Unit& aOther, size_t aPairs) {
+  aOther.papu->closeQueue();
+  EXPECT_EQ(aByCall.papu->ToBytes(), aOther.papu->ToBytes());
+  ASSERT_GT(aByCall.pairs.size(), aPairs);
+  EXPECT_EQ(aByCall.pairs, aOther.pairs);
+}
+
 }  // namespace
 
 // The frame loop queues the clock calls in which only counting happens and applies them
@@ -443,10 +452,7 @@ TEST(PAPUQueue, QueuedClockMatchesCallByCall) {
       ASSERT_EQ(byCall.papu->ToBytes(), queued.papu->ToBytes()) << call;
     }
   }
-  queued.papu->closeQueue();
-  EXPECT_EQ(byCall.papu->ToBytes(), queued.papu->ToBytes());
-  ASSERT_GT(byCall.pairs.size(), 1000u);
-  EXPECT_EQ(byCall.pairs, queued.pairs);
+  expectSameEnd(byCall, queued, 1000u);
   EXPECT_EQ(byCall.nes->cpu->cyclesToHalt, queued.nes->cpu->cyclesToHalt);
   EXPECT_EQ(byCall.nes->cpu->irqRequested, queued.nes->cpu->irqRequested);
 }
@@ -519,10 +525,7 @@ TEST(PAPUQueue, RunsOfCallsMatchCallByCall) {
       ASSERT_EQ(byCall.papu->ToBytes(), runs.papu->ToBytes()) << call;
     }
   }
-  runs.papu->closeQueue();
-  EXPECT_EQ(byCall.papu->ToBytes(), runs.papu->ToBytes());
-  ASSERT_GT(byCall.pairs.size(), 10000u);
-  EXPECT_EQ(byCall.pairs, runs.pairs);
+  expectSameEnd(byCall, runs, 10000u);
   EXPECT_GT(early, 10);
 }
 
@@ -601,9 +604,6 @@ TEST(PAPUQueue, EqualCallRunsMatchCallByCall) {
         ASSERT_EQ(byCall.papu->ToBytes(), runs.papu->ToBytes()) << round;
       }
     }
-    runs.papu->closeQueue();
-    EXPECT_EQ(byCall.papu->ToBytes(), runs.papu->ToBytes());
-    ASSERT_GT(byCall.pairs.size(), 1000u);
-    EXPECT_EQ(byCall.pairs, runs.pairs);
+    expectSameEnd(byCall, runs, 1000u);
   }
 }
