@@ -487,8 +487,27 @@ void PAPU::applyTriangle(const ClockRun& aRun, int total) {
       level = rampLevel(timer, step, value);
       sum += cycles * level;
     };
+    const PhaseLevels* phases = nullptr;
+    if (aRun.length > 1 && triangle.progTimerCount > 0 && triangle.progTimerCount <= d &&
+        triangle.sampleValue == stepLevel(triangle.triangleCounter))
+      for (const PhaseLevels& p : phaseTables)
+        if (p.divisor == d) phases = &p;
     if (aRun.length == 1 && aRun.pattern[0] > 0 && triangle.progTimerMax > 0) {
       sum = triangleRun(aRun, level);
+    } else if (phases != nullptr) {
+      // Calls of any length by phase, with the levels made for a run of equal calls.
+      const int turn = 32 * d;
+      int phase = triangle.triangleCounter * d + d - triangle.progTimerCount;
+      aRun.forEach([&](int cycles) {
+        phase += cycles;
+        if (phase >= turn) phase %= turn;
+        level = phases->level[static_cast<size_t>(phase)];
+        sum += cycles * level;
+      });
+      const int step = Recip::divide(phase, d);
+      triangle.triangleCounter = step;
+      triangle.progTimerCount = d - (phase - step * d);
+      triangle.sampleValue = stepLevel(step);
     } else if (triangle.progTimerMax > 0 && triangle.progTimerCount - total > 0) {
       // No step within the run.
       int timer = triangle.progTimerCount;
@@ -506,24 +525,23 @@ void PAPU::applyTriangle(const ClockRun& aRun, int total) {
     smpTriangle += sum;
   } else {
     if (triangle.progTimerMax > 0) {
-      if (triangle.progTimerCount - total > 0) {
-        triangle.progTimerCount -= total;
-      } else if (aRun.equalCalls()) {
-        const int n = aRun.pattern[0];
-        if (aRun.hasHead) triangle.stepTimer(aRun.head);
-        for (int left = aRun.count; left > 0;) {
-          const int quiet = ClockRun::callsAbove(triangle.progTimerCount, n, left);
-          if (quiet > 0) {
-            triangle.progTimerCount -= quiet * n;
-            left -= quiet;
-          } else {
-            triangle.stepTimer(n);
-            left--;
-          }
+      CHANNELTRIANGLE& t = triangle;
+      const int rest = t.progTimerCount - total;
+      if (rest > 0) {
+        t.progTimerCount = rest;
+      } else if (total >= 0) {
+        // The level counts for nothing here: only the timer, the steps it makes and the
+        // level of the last step matter. Call by call the timer gains the period + 1 each
+        // time it is 0 or below, so it ends as the first such sum above 0.
+        const int period = t.progTimerMax + 1;
+        const int wraps = Recip::divide(-rest, period) + 1;
+        t.progTimerCount = rest + wraps * period;
+        if (t.linearCounter > 0 && t.lengthCounter > 0) {
+          t.triangleCounter = (t.triangleCounter + wraps) & 0x1F;
+          if (t.isEnabled) t.sampleValue = stepLevel(t.triangleCounter);
         }
-        if (aRun.hasLast) triangle.stepTimer(aRun.last);
       } else {
-        triangle.stepTimers(aRun, [](int, int, int, int) {});
+        t.stepTimers(aRun, [](int, int, int, int) {});
       }
     }
     smpTriangle += total * triValue;
