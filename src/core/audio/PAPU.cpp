@@ -822,8 +822,8 @@ void PAPU::sample() {
   if (sqR >= SQUARE_TABLE_SIZE) sqR = SQUARE_TABLE_SIZE - 1;
   if (tndL >= TND_TABLE_SIZE) tndL = TND_TABLE_SIZE - 1;
   if (tndR >= TND_TABLE_SIZE) tndR = TND_TABLE_SIZE - 1;
-  if (sqL < 0 || sqR < 0 || tndL < 0 || tndR < 0 || square_table.size() < SQUARE_TABLE_SIZE ||
-      tnd_table.size() < TND_TABLE_SIZE)
+  // One of them below 0 sets the sign bit of them all ORed.
+  if ((sqL | sqR | tndL | tndR) < 0 || square_table.size() < SQUARE_TABLE_SIZE || tnd_table.size() < TND_TABLE_SIZE)
     throw std::runtime_error("PAPU: mix index out of range");
 
   const int sampleValueL = square_table[sqL] + tnd_table[tndL] - dcValue;
