@@ -466,18 +466,7 @@ void PAPU::applyRun(const ClockRun& aRun) {
   applyOthers(aRun, total);
 }
 
-void PAPU::applyOthers(const ClockRun& aRun, int total) {
-  smpSquare1 += square1.stepTimers(aRun, total);
-  smpSquare2 += square2.stepTimers(aRun, total);
-  noise.stepTimers(aRun, total);
-
-  masterFrameCounter += total << 1;
-  smpDmc += total * dmc.sample;
-  accCount += total;
-  sampleTimer += total << 10;
-}
-
-void PAPU::applyTriangle(const ClockRun& aRun, int total) {
+void PAPU::applyTriangleSteps(const ClockRun& aRun, int total) {
   if (triangle.sampleCondition) {
     // The period holds within the run, and with it the divisor.
     const int d = triangle.progTimerMax + 1;

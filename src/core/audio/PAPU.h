@@ -156,9 +156,27 @@ class PAPU {
   int uniformRun(int aCycles, int aCount);
   // The calls of aRun, none of which does more than count (see openQueue).
   void applyRun(const ClockRun& aRun);
-  // The triangle's part of applyRun, and the rest after it (aTotal cycles in all).
-  void applyTriangle(const ClockRun& aRun, int aTotal);
-  void applyOthers(const ClockRun& aRun, int aTotal);
+  // The triangle's part of applyRun (aTotal cycles in all): a silent one whose timer does
+  // not run out, or that has no period, only counts.
+  void applyTriangle(const ClockRun& aRun, int aTotal) {
+    if (!triangle.sampleCondition && (triangle.progTimerMax <= 0 || triangle.progTimerCount - aTotal > 0)) {
+      if (triangle.progTimerMax > 0) triangle.progTimerCount -= aTotal;
+      smpTriangle += aTotal * triValue;
+      return;
+    }
+    applyTriangleSteps(aRun, aTotal);
+  }
+  void applyTriangleSteps(const ClockRun& aRun, int aTotal);
+  // The rest of applyRun after the triangle.
+  void applyOthers(const ClockRun& aRun, int aTotal) {
+    smpSquare1 += square1.stepTimers(aRun, aTotal);
+    smpSquare2 += square2.stepTimers(aRun, aTotal);
+    noise.stepTimers(aRun, aTotal);
+    masterFrameCounter += aTotal << 1;
+    smpDmc += aTotal * dmc.sample;
+    accCount += aTotal;
+    sampleTimer += aTotal << 10;
+  }
   // Starts the queue (it is empty): measures the cycles that calls from now on may bring
   // before one of them does more than count (quietLimit), and before one of them does
   // more than count and make an output pair (otherLimit); -1 when nothing may be queued.
