@@ -128,6 +128,8 @@ int CHANNELSQUARE::stepTimersWithSteps(const ClockRun& aRun, int aTotal) {
   const int period = (progTimerMax + 1) * 2;
   const bool audible = isEnabled && lengthCounter > 0 && progTimerMax > 7 &&
                        !(sweepMode == 0 && progTimerMax + (progTimerMax >> (sweepShiftAmount & 31)) > 4095);
+  if (progTimerCount > 0 && period >= aTotal && aRun.length == 1 && aRun.pattern[0] > 0)
+    return stepOnce(aRun, aTotal, period, audible);
   int timer = progTimerCount, step = squareCounter, level = sampleValue, sum = 0;
   // One call: at most one step, whose level (the new duty step's, or 0 when silent) counts
   // for the whole call.
@@ -180,6 +182,38 @@ int CHANNELSQUARE::stepTimersWithSteps(const ClockRun& aRun, int aTotal) {
   }
   if (aRun.hasLast) call(aRun.last);
   progTimerCount = timer;
+  squareCounter = step;
+  sampleValue = level;
+  return sum;
+}
+
+// The timer runs out once, in the call that brings the cycles to it, and the period outlasts
+// the rest: the calls before it keep the level, it and those after take the new step's.
+int CHANNELSQUARE::stepOnce(const ClockRun& aRun, int aTotal, int aPeriod, bool aAudible) {
+  const int n = aRun.pattern[0];
+  const int head = aRun.hasHead ? aRun.head : 0;
+  int before, cycles;
+  if (aRun.hasHead && head >= progTimerCount) {
+    before = 0;
+    cycles = head;
+  } else {
+    const int k = Recip::divide(progTimerCount - head + n - 1, n);
+    before = head + (k <= aRun.count ? k - 1 : aRun.count) * n;
+    cycles = k <= aRun.count ? n : aRun.last;
+  }
+  const int step = (squareCounter + 1) & 7;
+  int level = 0;
+  if (aAudible) {
+    const int d = dutyMode * 8 + step;
+    if (static_cast<unsigned>(d) >= dutyLookup.size()) {
+      progTimerCount += aPeriod - before - cycles;
+      squareCounter = step;
+      badDutyStep();
+    }
+    level = masterVolume * dutyLookup[d];
+  }
+  const int sum = sampleValue * before + level * (aTotal - before);
+  progTimerCount += aPeriod - aTotal;
   squareCounter = step;
   sampleValue = level;
   return sum;

@@ -123,6 +123,9 @@ class CHANNELSQUARE {
  private:
   // stepTimers for a run in which the timer runs out.
   [[gnu::noinline]] int stepTimersWithSteps(const ClockRun& aRun, int aTotal);
+  // stepTimersWithSteps for equal calls (with a first and a last of their own) in which the
+  // timer, above 0, runs out once and the period (aPeriod) is no shorter than the run.
+  int stepOnce(const ClockRun& aRun, int aTotal, int aPeriod, bool aAudible);
   [[noreturn]] void badDutyStep() const;
 };
 

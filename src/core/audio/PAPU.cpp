@@ -206,7 +206,7 @@ int PAPU::clockRun(const int* aPattern, int aLength, int aFirst, int aCount) {
   }
   int pass = 0;
   for (int j = 0; j < aLength; j++) pass += aPattern[j];
-  int done = 0, k = aFirst;
+  int done = aLength == 1 && pass > 0 ? uniformRun(pass, aCount) : 0, k = aFirst;
   while (done < aCount) {
     const int room = quietLimit - queuedCycles;
     // The cycles held back at the last output pair go with the next call, which then is
@@ -314,6 +314,86 @@ int PAPU::clockRun(const int* aPattern, int aLength, int aFirst, int aCount) {
   return done;
 }
 
+int PAPU::uniformRun(int aCycles, int aCount) {
+  const int n = aCycles;
+  int done = 0;
+  const PhaseLevels* phases = nullptr;
+  while (done < aCount && quietLimit >= 0) {
+    // A run of the same calls held back before (the last line's, short of its pair) goes
+    // on with these; whatever else was held back goes first, and the limits then count
+    // from after it.
+    const bool joins = queued == 0 && (pendingCount > 0 || pendingHead >= 0) && pendingLength == 1 &&
+                       pendingPattern[0] == n && extraCycles == 0;
+    if (!joins && (queued > 0 || pendingCount > 0 || pendingHead >= 0)) {
+      applyQueuedCalls();
+      quietLimit -= queuedCycles;
+      otherLimit -= queuedCycles;
+      queuedCycles = 0;
+    }
+    // The pair comes with the call that brings the cycles to need (the held-back run's
+    // count too): the cycles beyond it are held back for the next call. The first call
+    // brings those held back at the last pair.
+    const int need = (sampleTimerMax - sampleTimer + 1023) >> 10;
+    const int rest = need - (joins ? queuedCycles : 0);
+    const int head = extraCycles > 0 ? n + extraCycles : -1;
+    const int first = head >= 0 ? head : n;
+    const int calls = first >= rest ? 1 : 1 + Recip::divide(rest - first + n - 1, n);
+    const int left = aCount - done;
+    if (calls > left) {
+      // The run ends short of the pair: its calls only count, and wait for the next run.
+      const int cycles = first + (left - 1) * n;
+      if (need - rest + cycles > quietLimit) break;
+      if (joins) {
+        pendingCount += left;
+        queuedCycles += cycles;
+      } else {
+        pendingPattern[0] = n;
+        pendingLength = 1;
+        pendingFirst = 0;
+        pendingCount = head >= 0 ? left - 1 : left;
+        pendingHead = head;
+        queuedCycles = cycles;
+      }
+      extraCycles = 0;
+      return aCount;
+    }
+    if (need > otherLimit) break;
+    const int before = calls == 1 ? 0 : first + (calls - 2) * n;
+    const int body = (calls == 1 ? 0 : head >= 0 ? calls - 2 : calls - 1) + (joins ? pendingCount : 0);
+    const ClockRun run = ClockRun(&n, 1, 0, body, rest - before).withHead(joins ? pendingHead : calls == 1 ? -1 : head);
+    extraCycles = (calls == 1 ? first : n) - (rest - before);
+    if (joins) {
+      pendingCount = 0;
+      pendingHead = -1;
+      queuedCycles = 0;
+    }
+    if (dmc.isEnabled) dmc.shiftCounter -= need * 8;
+    // A playing triangle stays one by phase from pair to pair: nothing but its timer and
+    // step changes between them.
+    if (phases == nullptr && triangle.sampleCondition && triangle.progTimerMax > 0) {
+      const int d = triangle.progTimerMax + 1;
+      if (d != triDivisor) setTriangleDivisor(d);
+      if (triangle.linearCounter > 0 && triangle.lengthCounter > 0 && triangle.progTimerCount > 0 &&
+          triangle.progTimerCount <= d && triangle.sampleValue == stepLevel(triangle.triangleCounter))
+        phases = phaseLevels(n, true);
+    }
+    if (phases != nullptr) {
+      smpTriangle += trianglePhaseRun(*phases, run, triValue);
+    } else {
+      applyTriangle(run, need);
+    }
+    applyOthers(run, need);
+    sample();
+    sampleTimer -= sampleTimerMax;
+    // Only counting happened: the limits move on by the pair's cycles, as openQueue would
+    // measure them anew.
+    otherLimit -= need;
+    quietLimit = std::min(otherLimit, (sampleTimerMax - sampleTimer - 1) >> 10);
+    done += calls;
+  }
+  return done;
+}
+
 void PAPU::clockAfterQueue(int nCycles) {
   const int cycles = nCycles + extraCycles;
   if (nCycles >= 0 && queued < QUEUE_SIZE && otherLimit >= 0) {
@@ -382,6 +462,11 @@ void PAPU::applyQueuedCalls() {
 void PAPU::applyRun(const ClockRun& aRun) {
   const int total = aRun.total();
   if (dmc.isEnabled) dmc.shiftCounter -= total * 8;
+  applyTriangle(aRun, total);
+  applyOthers(aRun, total);
+}
+
+void PAPU::applyTriangleSteps(const ClockRun& aRun, int total) {
   if (triangle.sampleCondition) {
     // The period holds within the run, and with it the divisor.
     const int d = triangle.progTimerMax + 1;
@@ -391,8 +476,27 @@ void PAPU::applyRun(const ClockRun& aRun) {
       level = rampLevel(timer, step, value);
       sum += cycles * level;
     };
+    const PhaseLevels* phases = nullptr;
+    if (aRun.length > 1 && triangle.progTimerCount > 0 && triangle.progTimerCount <= d &&
+        triangle.sampleValue == stepLevel(triangle.triangleCounter))
+      for (const PhaseLevels& p : phaseTables)
+        if (p.divisor == d) phases = &p;
     if (aRun.length == 1 && aRun.pattern[0] > 0 && triangle.progTimerMax > 0) {
       sum = triangleRun(aRun, level);
+    } else if (phases != nullptr) {
+      // Calls of any length by phase, with the levels made for a run of equal calls.
+      const int turn = 32 * d;
+      int phase = triangle.triangleCounter * d + d - triangle.progTimerCount;
+      aRun.forEach([&](int cycles) {
+        phase += cycles;
+        if (phase >= turn) phase %= turn;
+        level = phases->level[static_cast<size_t>(phase)];
+        sum += cycles * level;
+      });
+      const int step = Recip::divide(phase, d);
+      triangle.triangleCounter = step;
+      triangle.progTimerCount = d - (phase - step * d);
+      triangle.sampleValue = stepLevel(step);
     } else if (triangle.progTimerMax > 0 && triangle.progTimerCount - total > 0) {
       // No step within the run.
       int timer = triangle.progTimerCount;
@@ -410,36 +514,27 @@ void PAPU::applyRun(const ClockRun& aRun) {
     smpTriangle += sum;
   } else {
     if (triangle.progTimerMax > 0) {
-      if (triangle.progTimerCount - total > 0) {
-        triangle.progTimerCount -= total;
-      } else if (aRun.equalCalls()) {
-        const int n = aRun.pattern[0];
-        if (aRun.hasHead) triangle.stepTimer(aRun.head);
-        for (int left = aRun.count; left > 0;) {
-          const int quiet = ClockRun::callsAbove(triangle.progTimerCount, n, left);
-          if (quiet > 0) {
-            triangle.progTimerCount -= quiet * n;
-            left -= quiet;
-          } else {
-            triangle.stepTimer(n);
-            left--;
-          }
+      CHANNELTRIANGLE& t = triangle;
+      const int rest = t.progTimerCount - total;
+      if (rest > 0) {
+        t.progTimerCount = rest;
+      } else if (total >= 0) {
+        // The level counts for nothing here: only the timer, the steps it makes and the
+        // level of the last step matter. Call by call the timer gains the period + 1 each
+        // time it is 0 or below, so it ends as the first such sum above 0.
+        const int period = t.progTimerMax + 1;
+        const int wraps = Recip::divide(-rest, period) + 1;
+        t.progTimerCount = rest + wraps * period;
+        if (t.linearCounter > 0 && t.lengthCounter > 0) {
+          t.triangleCounter = (t.triangleCounter + wraps) & 0x1F;
+          if (t.isEnabled) t.sampleValue = stepLevel(t.triangleCounter);
         }
-        if (aRun.hasLast) triangle.stepTimer(aRun.last);
       } else {
-        triangle.stepTimers(aRun, [](int, int, int, int) {});
+        t.stepTimers(aRun, [](int, int, int, int) {});
       }
     }
     smpTriangle += total * triValue;
   }
-  smpSquare1 += square1.stepTimers(aRun, total);
-  smpSquare2 += square2.stepTimers(aRun, total);
-  noise.stepTimers(aRun, total);
-
-  masterFrameCounter += total << 1;
-  smpDmc += total * dmc.sample;
-  accCount += total;
-  sampleTimer += total << 10;
 }
 
 // The ramp value 16 t / d (at most 16) falls in steps as the timer t counts down: after
@@ -483,6 +578,8 @@ int PAPU::triangleRun(const ClockRun& aRun, int& aLevel) {
   const bool running = t.linearCounter > 0 && t.lengthCounter > 0;
   const bool audible = running && t.isEnabled;
   int timer = t.progTimerCount, step = t.triangleCounter, value = t.sampleValue, level = aLevel, sum = 0;
+  if (audible && timer > 0 && timer <= d && value == stepLevel(step))
+    if (const PhaseLevels* p = phaseLevels(aRun.pattern[0], aRun.count >= 4)) return trianglePhaseRun(*p, aRun, aLevel);
   const auto stepped = [&] {
     do {
       timer += d;
@@ -498,7 +595,29 @@ int PAPU::triangleRun(const ClockRun& aRun, int& aLevel) {
   };
   if (aRun.hasHead) call(aRun.head);
   const int n = aRun.pattern[0], count = aRun.count;
-  if (timer - n * count > 0) {
+  const int* sums = count >= 4 ? rampSums(n) : nullptr;
+  if (sums != nullptr) {
+    // The calls between two steps at once from the sums (while the timer is within the
+    // table), each call that steps alone.
+    int levels = 0;
+    for (int left = count; left > 0;) {
+      const int quiet = ClockRun::callsAbove(timer, n, left);
+      if (quiet > 0 && timer - n <= d) {
+        const int top = timer - n;
+        timer -= quiet * n;
+        const int values = sums[top] - (timer > n ? sums[timer - n] : 0);
+        levels += step >= 16 ? quiet * (16 + value) - values : values + quiet * value;
+        left -= quiet;
+      } else {
+        timer -= n;
+        if (timer <= 0) stepped();
+        levels += rampLevel(timer, step, value);
+        left--;
+      }
+    }
+    level = rampLevel(timer, step, value);
+    sum += n * levels;
+  } else if (timer - n * count > 0) {
     if (count > 0) {
       sum += n * rampRun(timer, step, value, n, count, level);
       timer -= n * count;
@@ -557,6 +676,76 @@ int PAPU::triangleRun(const ClockRun& aRun, int& aLevel) {
   return sum;
 }
 
+const int* PAPU::rampSums(int aCycles) {
+  if (triDivisor > MAX_RAMP_DIVISOR || triDivisor <= 0 || aCycles <= 0) return nullptr;
+  for (const RampSums& r : rampTables)
+    if (r.divisor == triDivisor && r.cycles == aCycles) return r.sum.data();
+  RampSums& r = rampTables[static_cast<size_t>(rampTableNext)];
+  rampTableNext ^= 1;
+  r.divisor = triDivisor;
+  r.cycles = aCycles;
+  r.sum[0] = 0;
+  for (int t = 1; t <= triDivisor; t++) r.sum[static_cast<size_t>(t)] = rampValue(t) + (t > aCycles ? r.sum[static_cast<size_t>(t - aCycles)] : 0);
+  return r.sum.data();
+}
+
+const PAPU::PhaseLevels* PAPU::phaseLevels(int aCycles, bool aMake) {
+  const int d = triDivisor;
+  for (const PhaseLevels& p : phaseTables)
+    if (p.divisor == d && p.cycles == aCycles) return &p;
+  if (!aMake || d > MAX_PHASE_DIVISOR || d <= 0 || aCycles <= 0 || aCycles >= 32 * d) return nullptr;
+  PhaseLevels& p = phaseTables[static_cast<size_t>(phaseTableNext)];
+  phaseTableNext ^= 1;
+  p.divisor = d;
+  p.cycles = aCycles;
+  for (int phase = 0, step = 0; step < 32; step++)
+    for (int timer = d; timer > 0; timer--, phase++) {
+      const size_t i = static_cast<size_t>(phase);
+      p.level[i] = rampLevel(timer, step, stepLevel(step));
+      p.chain[i] = p.level[i] + (phase >= aCycles ? p.chain[i - static_cast<size_t>(aCycles)] : 0);
+    }
+  return &p;
+}
+
+int PAPU::trianglePhaseRun(const PhaseLevels& aLevels, const ClockRun& aRun, int& aLevel) {
+  CHANNELTRIANGLE& t = triangle;
+  const int d = aLevels.divisor, turn = 32 * d, n = aLevels.cycles;
+  const int* level = aLevels.level.data();
+  const int* chain = aLevels.chain.data();
+  int phase = t.triangleCounter * d + d - t.progTimerCount;
+  int sum = 0;
+  // A call of its own: its cycles times the level where it ends.
+  const auto call = [&](int c) {
+    phase += c;
+    if (phase >= turn) phase %= turn;
+    sum += c * level[phase];
+  };
+  if (aRun.hasHead) call(aRun.head);
+  // The pattern's calls, up to the end of the turn at a time.
+  int levels = 0;
+  for (int left = aRun.count; left > 0;) {
+    const int k = std::min(left, Recip::divide(turn - 1 - phase, n));
+    if (k > 0) {
+      levels += chain[phase + k * n] - chain[phase];
+      phase += k * n;
+      left -= k;
+    }
+    if (left > 0) {
+      phase += n - turn;
+      levels += level[phase];
+      left--;
+    }
+  }
+  sum += n * levels;
+  if (aRun.hasLast) call(aRun.last);
+  const int step = Recip::divide(phase, d);
+  t.triangleCounter = step;
+  t.progTimerCount = d - (phase - step * d);
+  t.sampleValue = stepLevel(step);
+  aLevel = level[phase];
+  return sum;
+}
+
 void PAPU::frameCounterTick() {
   derivedFrameCounter++;
   if (derivedFrameCounter >= frameIrqCounterMax) derivedFrameCounter = 0;
@@ -587,10 +776,20 @@ void PAPU::frameCounterTick() {
 
 void PAPU::sample() {
   if (accCount > 0) {
-    smpSquare1 = Recip::divide(smpSquare1 << 4, accCount);
-    smpSquare2 = Recip::divide(smpSquare2 << 4, accCount);
-    smpTriangle = Recip::divide(smpTriangle, accCount);
-    smpDmc = Recip::divide(smpDmc << 4, accCount);
+    const int sq1 = smpSquare1 << 4, sq2 = smpSquare2 << 4, tri = smpTriangle, dmcSum = smpDmc << 4;
+    if (accCount < 256 && static_cast<unsigned>(sq1 | sq2 | tri | dmcSum) < Recip::MAX_X) {
+      // All four within the reciprocal's range: one reciprocal for them, as divide takes it.
+      const uint64_t r = Recip::SMALL.m[accCount];
+      smpSquare1 = static_cast<int>((static_cast<uint64_t>(sq1) * r) >> Recip::SHIFT);
+      smpSquare2 = static_cast<int>((static_cast<uint64_t>(sq2) * r) >> Recip::SHIFT);
+      smpTriangle = static_cast<int>((static_cast<uint64_t>(tri) * r) >> Recip::SHIFT);
+      smpDmc = static_cast<int>((static_cast<uint64_t>(dmcSum) * r) >> Recip::SHIFT);
+    } else {
+      smpSquare1 = Recip::divide(sq1, accCount);
+      smpSquare2 = Recip::divide(sq2, accCount);
+      smpTriangle = Recip::divide(tri, accCount);
+      smpDmc = Recip::divide(dmcSum, accCount);
+    }
     accCount = 0;
   } else {
     smpSquare1 = square1.sampleValue << 4;
@@ -612,8 +811,8 @@ void PAPU::sample() {
   if (sqR >= SQUARE_TABLE_SIZE) sqR = SQUARE_TABLE_SIZE - 1;
   if (tndL >= TND_TABLE_SIZE) tndL = TND_TABLE_SIZE - 1;
   if (tndR >= TND_TABLE_SIZE) tndR = TND_TABLE_SIZE - 1;
-  if (sqL < 0 || sqR < 0 || tndL < 0 || tndR < 0 || square_table.size() < SQUARE_TABLE_SIZE ||
-      tnd_table.size() < TND_TABLE_SIZE)
+  // One of them below 0 sets the sign bit of them all ORed.
+  if ((sqL | sqR | tndL | tndR) < 0 || square_table.size() < SQUARE_TABLE_SIZE || tnd_table.size() < TND_TABLE_SIZE)
     throw std::runtime_error("PAPU: mix index out of range");
 
   const int sampleValueL = square_table[sqL] + tnd_table[tndL] - dcValue;

@@ -149,8 +149,34 @@ class PAPU {
   // the queue starts anew.
   void clockAfterQueue(int nCycles);
   void applyQueuedCalls();
+  // clockRun for calls of aCycles each while the queue is open: pair after pair, each with
+  // the calls that make it at once, the calls of a run that ends short of a pair applied
+  // at once too. Stops at a pair within which more than counting happens (left to the
+  // call-by-call clock); returns the number of calls made.
+  int uniformRun(int aCycles, int aCount);
   // The calls of aRun, none of which does more than count (see openQueue).
   void applyRun(const ClockRun& aRun);
+  // The triangle's part of applyRun (aTotal cycles in all): a silent one whose timer does
+  // not run out, or that has no period, only counts.
+  void applyTriangle(const ClockRun& aRun, int aTotal) {
+    if (!triangle.sampleCondition && (triangle.progTimerMax <= 0 || triangle.progTimerCount - aTotal > 0)) {
+      if (triangle.progTimerMax > 0) triangle.progTimerCount -= aTotal;
+      smpTriangle += aTotal * triValue;
+      return;
+    }
+    applyTriangleSteps(aRun, aTotal);
+  }
+  void applyTriangleSteps(const ClockRun& aRun, int aTotal);
+  // The rest of applyRun after the triangle.
+  void applyOthers(const ClockRun& aRun, int aTotal) {
+    smpSquare1 += square1.stepTimers(aRun, aTotal);
+    smpSquare2 += square2.stepTimers(aRun, aTotal);
+    noise.stepTimers(aRun, aTotal);
+    masterFrameCounter += aTotal << 1;
+    smpDmc += aTotal * dmc.sample;
+    accCount += aTotal;
+    sampleTimer += aTotal << 10;
+  }
   // Starts the queue (it is empty): measures the cycles that calls from now on may bring
   // before one of them does more than count (quietLimit), and before one of them does
   // more than count and make an output pair (otherLimit); -1 when nothing may be queued.
@@ -200,6 +226,46 @@ class PAPU {
   // Reciprocal of the triangle's period + 1 for the averaging, kept for the last divisor seen.
   int triDivisor = 0;
   uint64_t triReciprocal = 0;
+
+  // The ramp values along the timers that calls of one length leave, summed: at timer t
+  // (1 to the divisor), rampValue(t) + the sum at t - cycles (none at 0 and below). The
+  // values of the calls between two steps are then the difference of two sums. Made for a
+  // divisor and a call length, two at a time (a wait loop of one length, the one of another).
+  static constexpr int MAX_RAMP_DIVISOR = 2048;
+  struct RampSums {
+    int divisor = 0;
+    int cycles = 0;
+    std::array<int, MAX_RAMP_DIVISOR + 1> sum{};
+  };
+  // The sums for the set divisor and calls of aCycles, made when missing; none for a divisor
+  // beyond the table.
+  const int* rampSums(int aCycles);
+  std::array<RampSums, 2> rampTables{};
+  int rampTableNext = 0;
+
+  // The levels of a playing triangle over a whole turn of its sequence, by phase: step x
+  // divisor + divisor - timer (the timer from 1 to the divisor), which a call of c cycles
+  // moves on by c, round 32 x divisor, whatever steps it makes. level[phase] is the level
+  // a call leaves there; chain[phase] = level[phase] + chain[phase - cycles] (none below
+  // 0), so that the levels of calls of one length between two phases are a difference.
+  // Made for short periods only, two at a time like the ramp sums.
+  static constexpr int MAX_PHASE_DIVISOR = 256;
+  struct PhaseLevels {
+    int divisor = 0;
+    int cycles = 0;
+    std::array<int, 32 * MAX_PHASE_DIVISOR> level{};
+    std::array<int, 32 * MAX_PHASE_DIVISOR> chain{};
+  };
+  // The levels for the set divisor and calls of aCycles, made when missing if aMake; none
+  // for a divisor beyond the table.
+  const PhaseLevels* phaseLevels(int aCycles, bool aMake);
+  std::array<PhaseLevels, 2> phaseTables{};
+  int phaseTableNext = 0;
+  // triangleRun by phase, for a playing triangle whose timer is within the period and whose
+  // level is its step's.
+  int trianglePhaseRun(const PhaseLevels& aLevels, const ClockRun& aRun, int& aLevel);
+  // The level the sequence gives a step.
+  static int stepLevel(int step) { return step >= 0x10 ? (step & 0xF) << 4 : ((step & 0xF) ^ 0xF) << 4; }
 
   // The queued clock calls (their cycles, with any held back before) and their sum, which
   // counts the held-back run below too.

@@ -233,3 +233,27 @@ TEST_F(SquareTest, RunsOfCallsMatchTheRuleCallByCall) {
     }
   }
 }
+
+// A duty mode out of range (only a damaged state has one) throws at the step that would read
+// outside the waveforms, whether the run steps once or more often, and leaves the timer and
+// the step as that call left them.
+TEST_F(SquareTest, DutyModeOutOfRangeThrowsAtTheStep) {
+  struct Case { int period, timer, count; };
+  // One step within a run shorter than the period; several steps within a longer run.
+  const Case cases[] = {{300, 20, 10}, {8, 5, 20}};
+  for (const Case& c : cases) {
+    CHANNELSQUARE& sq = papu->square1;
+    sq.reset();
+    sq.isEnabled = true;
+    sq.lengthCounter = 20;
+    sq.masterVolume = 9;
+    sq.progTimerMax = c.period;
+    sq.progTimerCount = c.timer;
+    sq.dutyMode = 7;
+    const int n = 3;
+    EXPECT_THROW(sq.stepTimers(NesCore::ClockRun(&n, 1, 0, c.count), n * c.count), std::runtime_error) << c.period;
+    // As the first call that takes the timer to 0 or below left them.
+    EXPECT_EQ(sq.squareCounter, 1) << c.period;
+    EXPECT_EQ(sq.progTimerCount, c.timer - 3 * ((c.timer + 2) / 3) + (c.period + 1) * 2) << c.period;
+  }
+}

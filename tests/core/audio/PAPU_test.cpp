@@ -409,6 +409,15 @@ void writeDue(const std::vector<Write>& aWrites, size_t& aNext, int aCall, Unit&
   }
 }
 
+// After the last call: the unit clocked otherwise ends in the same state as the one clocked
+// call by call, with the same pairs, at least aPairs of them.
+void expectSameEnd(Unit& aByCall, Unit& aOther, size_t aPairs) {
+  aOther.papu->closeQueue();
+  EXPECT_EQ(aByCall.papu->ToBytes(), aOther.papu->ToBytes());
+  ASSERT_GT(aByCall.pairs.size(), aPairs);
+  EXPECT_EQ(aByCall.pairs, aOther.pairs);
+}
+
 }  // namespace
 
 // The frame loop queues the clock calls in which only counting happens and applies them
@@ -443,10 +452,7 @@ TEST(PAPUQueue, QueuedClockMatchesCallByCall) {
       ASSERT_EQ(byCall.papu->ToBytes(), queued.papu->ToBytes()) << call;
     }
   }
-  queued.papu->closeQueue();
-  EXPECT_EQ(byCall.papu->ToBytes(), queued.papu->ToBytes());
-  ASSERT_GT(byCall.pairs.size(), 1000u);
-  EXPECT_EQ(byCall.pairs, queued.pairs);
+  expectSameEnd(byCall, queued, 1000u);
   EXPECT_EQ(byCall.nes->cpu->cyclesToHalt, queued.nes->cpu->cyclesToHalt);
   EXPECT_EQ(byCall.nes->cpu->irqRequested, queued.nes->cpu->irqRequested);
 }
@@ -519,9 +525,85 @@ TEST(PAPUQueue, RunsOfCallsMatchCallByCall) {
       ASSERT_EQ(byCall.papu->ToBytes(), runs.papu->ToBytes()) << call;
     }
   }
-  runs.papu->closeQueue();
-  EXPECT_EQ(byCall.papu->ToBytes(), runs.papu->ToBytes());
-  ASSERT_GT(byCall.pairs.size(), 10000u);
-  EXPECT_EQ(byCall.pairs, runs.pairs);
+  expectSameEnd(byCall, runs, 10000u);
   EXPECT_GT(early, 10);
+}
+
+// Runs of equal calls go pair after pair, the triangle by its levels over a turn of the
+// sequence (short periods) or by sums along the calls' timers (longer ones), and a run
+// short of its pair waits for the next. Each case: a triangle period at the edges of those
+// tables, a few call lengths taken in turn (more than the tables kept at once), runs of 1
+// to 300 calls with single calls and register writes between them (the triangle muted and
+// back, which leaves its level apart from its step; a period cut below the running timer).
+TEST(PAPUQueue, EqualCallRunsMatchCallByCall) {
+  struct Case {
+    const char* what;
+    int period;
+    std::vector<int> lengths;
+  };
+  const std::vector<Case> cases = {
+      {"shortest audible period", 8, {3}},
+      {"short period, lengths in turn", 40, {2, 3, 4, 5, 7}},
+      {"last period by phase", 255, {3, 4}},
+      {"first period beyond it", 256, {3, 6}},
+      {"long period", 1200, {2, 3, 4}},
+      {"longest period", 2047, {3, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Unit byCall, runs;
+    const std::vector<Write> setup = {
+        {0, 0x4015, 0x0F}, {0, 0x4000, 0xBF}, {0, 0x4002, 0x90},          {0, 0x4003, 0x08},
+        {0, 0x4008, 0xFF}, {0, 0x400A, c.period & 0xFF}, {0, 0x400B, 0xF8 | (c.period >> 8)}, {0, 0x400C, 0x3F},
+        {0, 0x400E, 0x03}, {0, 0x400F, 0x08}, {0, 0x4017, 0x40},
+    };
+    size_t next = 0;
+    writeDue(setup, next, 0, byCall, runs);
+    uint32_t seed = 99u + static_cast<uint32_t>(c.period);
+    const auto random = [&seed](int n) {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
+    };
+    size_t turn = 0;
+    for (int round = 0; round < 1500; round++) {
+      const int n = c.lengths[turn % c.lengths.size()];
+      if (random(3) == 0) turn++;
+      const int r = random(40);
+      if (r == 0) {
+        // Muted and back: the level stays while the step runs on in between.
+        const std::vector<Write> toggle = {{0, 0x4015, 0x0B}};
+        size_t i = 0;
+        writeDue(toggle, i, 0, byCall, runs);
+      } else if (r == 1) {
+        const std::vector<Write> back = {{0, 0x4015, 0x0F}, {0, 0x4008, 0xFF}, {0, 0x400B, 0xF8 | (c.period >> 8)}};
+        size_t i = 0;
+        writeDue(back, i, 0, byCall, runs);
+      } else if (r == 2) {
+        // A period cut below the running timer, then the case's period again.
+        const int cut = 8 + random(c.period - 7);
+        const std::vector<Write> period = {{0, 0x400A, cut & 0xFF}, {0, 0x400B, 0xF8 | (cut >> 8)}};
+        size_t i = 0;
+        writeDue(period, i, 0, byCall, runs);
+      } else if (r == 3) {
+        const std::vector<Write> period = {{0, 0x400A, c.period & 0xFF}, {0, 0x400B, 0xF8 | (c.period >> 8)}};
+        size_t i = 0;
+        writeDue(period, i, 0, byCall, runs);
+      }
+      if (random(6) == 0) {
+        runs.papu->clockQueued(n);
+        byCall.papu->clockFrameCounter(n);
+        continue;
+      }
+      const int count = random(4) == 0 ? 1 + random(6) : 1 + random(300);
+      const int done = runs.papu->clockRun(&n, 1, 0, count);
+      ASSERT_GE(done, 1);
+      for (int i = 0; i < done; i++) byCall.papu->clockFrameCounter(n);
+      ASSERT_EQ(byCall.nes->cpu->irqRequested, runs.nes->cpu->irqRequested) << round;
+      if (round % 100 == 99) {
+        runs.papu->closeQueue();
+        ASSERT_EQ(byCall.papu->ToBytes(), runs.papu->ToBytes()) << round;
+      }
+    }
+    expectSameEnd(byCall, runs, 1000u);
+  }
 }
