@@ -64,8 +64,10 @@ inline void loadRow(const uint8_t* row, Pixels4& lo, Pixels4& hi) {
 using Pixels8 = int32_t __attribute__((vector_size(32)));
 
 // Hot pixel loops compiled twice on x86-64 Linux with GCC: for the baseline and for AVX2,
-// the one for the processor chosen when the program loads.
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__)
+// the one for the processor chosen when the program loads. Not under ThreadSanitizer: the
+// chooser runs while the program is relocated, before the sanitizer's runtime is up, and its
+// instrumented code crashes there.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define PELINOR_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define PELINOR_VECTOR_CLONES
