@@ -794,12 +794,30 @@ int CPU::runPlain(MMAP* const map, int& aPcBefore) {
   // Neither changes within the run: the end of a frame comes at a line end, a wait loop
   // changes only at a report. Either makes every instruction the last one.
   const bool single = p.requestEndFrame || !n.idleLoop.watching();
+  int pc = 0, cycles = 0;
+  // After an instruction: the end of the run, or the frame loop's own fast path (the clock
+  // call, then the dots within the line), then the next instruction.
+#define OP_AFTER()                                                                                        \
+  {                                                                                                       \
+    const int end = p.curX + 3 * cycles;                                                                  \
+    if (single || cycles == 0 || end >= 341 || IdleLoop::jumpsBack(pc, REG_PC)) {                         \
+      aPcBefore = pc;                                                                                     \
+      return cycles;                                                                                      \
+    }                                                                                                     \
+    a.clockQueued(cycles);                                                                                \
+    totalCycles += static_cast<unsigned>(cycles);                                                         \
+    if (p.f_spVisibility == 1 && p.scanline - 21 == p.spr0HitY && p.spr0HitX >= p.curX && p.spr0HitX < end) \
+      p.setStatusFlag(PPU::STATUS_SPRITE0HIT, true);                                                      \
+    p.curX = end;                                                                                         \
+    if (irqRequested || cyclesToHalt != 0) return -1;                                                     \
+  }
+#if defined(__OPTIMIZE__)
   // Each opcode's code ends with its own fetch and jump to the next opcode's, so that the
   // processor predicts each jump from the instruction before it, not from one shared jump.
 #define OP_LABEL(k) &&op_##k,
   static const void* const labels[256] = {OP_LIST(OP_LABEL)};
 #undef OP_LABEL
-  int pc = 0, cycles = 0, e = 0;
+  int e = 0;
   int* m = nullptr;
   // The fetch of the next instruction and the jump to its code; an entry changed in the
   // table is decoded at run time.
@@ -817,22 +835,6 @@ int CPU::runPlain(MMAP* const map, int& aPcBefore) {
     }                                                                                           \
     goto* labels[opcode];                                                                       \
   }
-  // After an instruction: the end of the run, or the frame loop's own fast path (the clock
-  // call, then the dots within the line), then the next instruction.
-#define OP_AFTER()                                                                                        \
-  {                                                                                                       \
-    const int end = p.curX + 3 * cycles;                                                                  \
-    if (single || cycles == 0 || end >= 341 || IdleLoop::jumpsBack(pc, REG_PC)) {                         \
-      aPcBefore = pc;                                                                                     \
-      return cycles;                                                                                      \
-    }                                                                                                     \
-    a.clockQueued(cycles);                                                                                \
-    totalCycles += static_cast<unsigned>(cycles);                                                         \
-    if (p.f_spVisibility == 1 && p.scanline - 21 == p.spr0HitY && p.spr0HitX >= p.curX && p.spr0HitX < end) \
-      p.setStatusFlag(PPU::STATUS_SPRITE0HIT, true);                                                      \
-    p.curX = end;                                                                                         \
-    if (irqRequested || cyclesToHalt != 0) return -1;                                                     \
-  }
 // Opcodes in neither table (the twelve that halt the chip) share the run-time decoding.
 #define OP_CODE(k)                                                            \
   op_##k:                                                                     \
@@ -848,8 +850,17 @@ decoded:
   OP_AFTER()
   OP_FETCH()
 #undef OP_CODE
-#undef OP_AFTER
 #undef OP_FETCH
+#else
+  // Unoptimized builds (debugging, the sanitizers) share one jump, which they compile in
+  // far less time and memory.
+  for (;;) {
+    pc = REG_PC;
+    cycles = fetchAndExecute<true>(map);
+    OP_AFTER()
+  }
+#endif
+#undef OP_AFTER
 }
 
 }  // namespace NesCore
