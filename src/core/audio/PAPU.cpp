@@ -1,6 +1,7 @@
 #include "core/audio/PAPU.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -444,23 +445,33 @@ void PAPU::openQueue() {
 }
 
 void PAPU::applyQueuedCalls() {
+  int rest = queuedCycles;
   if (pendingCount > 0 || pendingHead >= 0) {
     const int count = pendingCount;
     pendingCount = 0;
     const int head = pendingHead;
     pendingHead = -1;
-    applyRun(ClockRun(pendingPattern.data(), pendingLength, pendingFirst, count).withHead(head));
+    const ClockRun run = ClockRun(pendingPattern.data(), pendingLength, pendingFirst, count).withHead(head);
+    const int total = run.total();
+    rest -= total;
+    applyRun(run, total);
   }
   const int count = queued;
   queued = 0;
-  if (count > 0) applyRun(ClockRun(queue.data(), count, 0, count));
+  if (count > 0) {
+    // The queued cycles less the held-back run's are the queue's.
+    const ClockRun run(queue.data(), count, 0, count);
+    assert(rest == run.total());
+    applyRun(run, rest);
+  }
 }
 
 // Each channel takes the calls in turn; the channels do not depend on each other between
 // events, and the sums are added in a different order with the same result. The sample
 // channel's timer and the frame and output counters only count down here.
-void PAPU::applyRun(const ClockRun& aRun) {
-  const int total = aRun.total();
+void PAPU::applyRun(const ClockRun& aRun) { applyRun(aRun, aRun.total()); }
+
+void PAPU::applyRun(const ClockRun& aRun, int total) {
   if (dmc.isEnabled) dmc.shiftCounter -= total * 8;
   applyTriangle(aRun, total);
   applyOthers(aRun, total);

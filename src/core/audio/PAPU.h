@@ -156,6 +156,8 @@ class PAPU {
   int uniformRun(int aCycles, int aCount);
   // The calls of aRun, none of which does more than count (see openQueue).
   void applyRun(const ClockRun& aRun);
+  // The same with the run's cycles in all known (aTotal).
+  void applyRun(const ClockRun& aRun, int aTotal);
   // The triangle's part of applyRun (aTotal cycles in all): a silent one whose timer does
   // not run out, or that has no period, only counts.
   void applyTriangle(const ClockRun& aRun, int aTotal) {

@@ -716,6 +716,25 @@ template <int kOp>
   return cycles;
 }
 
+// Every opcode, for code made once per opcode.
+#define OP_LIST(X) \
+  X(0x00) X(0x01) X(0x02) X(0x03) X(0x04) X(0x05) X(0x06) X(0x07) X(0x08) X(0x09) X(0x0A) X(0x0B) X(0x0C) X(0x0D) X(0x0E) X(0x0F) \
+  X(0x10) X(0x11) X(0x12) X(0x13) X(0x14) X(0x15) X(0x16) X(0x17) X(0x18) X(0x19) X(0x1A) X(0x1B) X(0x1C) X(0x1D) X(0x1E) X(0x1F) \
+  X(0x20) X(0x21) X(0x22) X(0x23) X(0x24) X(0x25) X(0x26) X(0x27) X(0x28) X(0x29) X(0x2A) X(0x2B) X(0x2C) X(0x2D) X(0x2E) X(0x2F) \
+  X(0x30) X(0x31) X(0x32) X(0x33) X(0x34) X(0x35) X(0x36) X(0x37) X(0x38) X(0x39) X(0x3A) X(0x3B) X(0x3C) X(0x3D) X(0x3E) X(0x3F) \
+  X(0x40) X(0x41) X(0x42) X(0x43) X(0x44) X(0x45) X(0x46) X(0x47) X(0x48) X(0x49) X(0x4A) X(0x4B) X(0x4C) X(0x4D) X(0x4E) X(0x4F) \
+  X(0x50) X(0x51) X(0x52) X(0x53) X(0x54) X(0x55) X(0x56) X(0x57) X(0x58) X(0x59) X(0x5A) X(0x5B) X(0x5C) X(0x5D) X(0x5E) X(0x5F) \
+  X(0x60) X(0x61) X(0x62) X(0x63) X(0x64) X(0x65) X(0x66) X(0x67) X(0x68) X(0x69) X(0x6A) X(0x6B) X(0x6C) X(0x6D) X(0x6E) X(0x6F) \
+  X(0x70) X(0x71) X(0x72) X(0x73) X(0x74) X(0x75) X(0x76) X(0x77) X(0x78) X(0x79) X(0x7A) X(0x7B) X(0x7C) X(0x7D) X(0x7E) X(0x7F) \
+  X(0x80) X(0x81) X(0x82) X(0x83) X(0x84) X(0x85) X(0x86) X(0x87) X(0x88) X(0x89) X(0x8A) X(0x8B) X(0x8C) X(0x8D) X(0x8E) X(0x8F) \
+  X(0x90) X(0x91) X(0x92) X(0x93) X(0x94) X(0x95) X(0x96) X(0x97) X(0x98) X(0x99) X(0x9A) X(0x9B) X(0x9C) X(0x9D) X(0x9E) X(0x9F) \
+  X(0xA0) X(0xA1) X(0xA2) X(0xA3) X(0xA4) X(0xA5) X(0xA6) X(0xA7) X(0xA8) X(0xA9) X(0xAA) X(0xAB) X(0xAC) X(0xAD) X(0xAE) X(0xAF) \
+  X(0xB0) X(0xB1) X(0xB2) X(0xB3) X(0xB4) X(0xB5) X(0xB6) X(0xB7) X(0xB8) X(0xB9) X(0xBA) X(0xBB) X(0xBC) X(0xBD) X(0xBE) X(0xBF) \
+  X(0xC0) X(0xC1) X(0xC2) X(0xC3) X(0xC4) X(0xC5) X(0xC6) X(0xC7) X(0xC8) X(0xC9) X(0xCA) X(0xCB) X(0xCC) X(0xCD) X(0xCE) X(0xCF) \
+  X(0xD0) X(0xD1) X(0xD2) X(0xD3) X(0xD4) X(0xD5) X(0xD6) X(0xD7) X(0xD8) X(0xD9) X(0xDA) X(0xDB) X(0xDC) X(0xDD) X(0xDE) X(0xDF) \
+  X(0xE0) X(0xE1) X(0xE2) X(0xE3) X(0xE4) X(0xE5) X(0xE6) X(0xE7) X(0xE8) X(0xE9) X(0xEA) X(0xEB) X(0xEC) X(0xED) X(0xEE) X(0xEF) \
+  X(0xF0) X(0xF1) X(0xF2) X(0xF3) X(0xF4) X(0xF5) X(0xF6) X(0xF7) X(0xF8) X(0xF9) X(0xFA) X(0xFB) X(0xFC) X(0xFD) X(0xFE) X(0xFF)
+
 int CPU::executeStandard(MMAP* const map, int* const m, const int p, const int opcode) {
   const int e = OPDATA::TABLE[static_cast<size_t>(opcode)];
   switch (opcode) {
@@ -775,22 +794,73 @@ int CPU::runPlain(MMAP* const map, int& aPcBefore) {
   // Neither changes within the run: the end of a frame comes at a line end, a wait loop
   // changes only at a report. Either makes every instruction the last one.
   const bool single = p.requestEndFrame || !n.idleLoop.watching();
-  for (;;) {
-    const int pc = REG_PC;
-    const int cycles = fetchAndExecute<true>(map);
-    const int end = p.curX + 3 * cycles;
-    if (single || cycles == 0 || end >= 341 || IdleLoop::jumpsBack(pc, REG_PC)) {
-      aPcBefore = pc;
-      return cycles;
-    }
-    // The frame loop's own fast path: the clock call, then the dots within the line.
-    a.clockQueued(cycles);
-    totalCycles += static_cast<unsigned>(cycles);
-    if (p.f_spVisibility == 1 && p.scanline - 21 == p.spr0HitY && p.spr0HitX >= p.curX && p.spr0HitX < end)
-      p.setStatusFlag(PPU::STATUS_SPRITE0HIT, true);
-    p.curX = end;
-    if (irqRequested || cyclesToHalt != 0) return -1;
+  int pc = 0, cycles = 0;
+  // After an instruction: the end of the run, or the frame loop's own fast path (the clock
+  // call, then the dots within the line), then the next instruction.
+#define OP_AFTER()                                                                                        \
+  {                                                                                                       \
+    const int end = p.curX + 3 * cycles;                                                                  \
+    if (single || cycles == 0 || end >= 341 || IdleLoop::jumpsBack(pc, REG_PC)) {                         \
+      aPcBefore = pc;                                                                                     \
+      return cycles;                                                                                      \
+    }                                                                                                     \
+    a.clockQueued(cycles);                                                                                \
+    totalCycles += static_cast<unsigned>(cycles);                                                         \
+    if (p.f_spVisibility == 1 && p.scanline - 21 == p.spr0HitY && p.spr0HitX >= p.curX && p.spr0HitX < end) \
+      p.setStatusFlag(PPU::STATUS_SPRITE0HIT, true);                                                      \
+    p.curX = end;                                                                                         \
+    if (irqRequested || cyclesToHalt != 0) return -1;                                                     \
   }
+#if defined(__OPTIMIZE__)
+  // Each opcode's code ends with its own fetch and jump to the next opcode's, so that the
+  // processor predicts each jump from the instruction before it, not from one shared jump.
+#define OP_LABEL(k) &&op_##k,
+  static const void* const labels[256] = {OP_LIST(OP_LABEL)};
+#undef OP_LABEL
+  int e = 0;
+  int* m = nullptr;
+  // The fetch of the next instruction and the jump to its code; an entry changed in the
+  // table is decoded at run time.
+#define OP_FETCH()                                                                              \
+  {                                                                                             \
+    m = mem.data();                                                                             \
+    pc = REG_PC;                                                                                \
+    const uint32_t at = (static_cast<uint32_t>(pc) + 1u) & 0xFFFF;                              \
+    const int opcode = at >= 0x4018 ? m[at] : fetchOutsideCartridge(map, static_cast<int>(at)); \
+    if (static_cast<uint32_t>(opcode) > 0xFF) throwNoByte(static_cast<int>(at), opcode);        \
+    e = opdata[static_cast<size_t>(opcode)];                                                    \
+    if (e != OPDATA::TABLE[static_cast<size_t>(opcode)]) {                                      \
+      cycles = executeDecoded(map, m, pc, e);                                                   \
+      goto decoded;                                                                             \
+    }                                                                                           \
+    goto* labels[opcode];                                                                       \
+  }
+// Opcodes in neither table (the twelve that halt the chip) share the run-time decoding.
+#define OP_CODE(k)                                                            \
+  op_##k:                                                                     \
+  if constexpr (OPDATA::TABLE[k] == 255 && OPDATA::UNDOCUMENTED[k] == 255)   \
+    cycles = executeDecoded(map, m, pc, OPDATA::TABLE[k]);                    \
+  else                                                                        \
+    cycles = execute<k>(map, m, pc, OPDATA::TABLE[k]);                        \
+  OP_AFTER()                                                                  \
+  OP_FETCH()
+  OP_FETCH()
+  OP_LIST(OP_CODE)
+decoded:
+  OP_AFTER()
+  OP_FETCH()
+#undef OP_CODE
+#undef OP_FETCH
+#else
+  // Unoptimized builds (debugging, the sanitizers) share one jump, which they compile in
+  // far less time and memory.
+  for (;;) {
+    pc = REG_PC;
+    cycles = fetchAndExecute<true>(map);
+    OP_AFTER()
+  }
+#endif
+#undef OP_AFTER
 }
 
 }  // namespace NesCore

@@ -162,7 +162,8 @@ class CPU {
   template <int kOp>
   int execute(MMAP* map, int* m, int p, int e);
   // The standard instruction of the opcode: a jump table into the execute<kOp> variants,
-  // inlined into the caller (the frame loop's runs), or called (one instruction at a time).
+  // inlined into the caller, or called (one instruction at a time). The frame loop's runs
+  // (runPlain) have code of their own for each opcode.
   [[gnu::always_inline]] inline int executeStandard(MMAP* map, int* m, int p, int opcode);
   [[gnu::noinline]] int executeStandardCall(MMAP* map, int* m, int p, int opcode);
   // execute<-1>, for entries that are not the standard ones.
