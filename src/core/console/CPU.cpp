@@ -13,6 +13,15 @@
 #include "core/video/PPU.h"
 #include "util/base/MyLog.h"
 
+// Sanitizers instrument every copy of code; see runPlain.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PELINOR_SANITIZED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define PELINOR_SANITIZED_BUILD 1
+#endif
+#endif
+
 namespace NesCore {
 
 namespace {
@@ -811,7 +820,7 @@ int CPU::runPlain(MMAP* const map, int& aPcBefore) {
     p.curX = end;                                                                                         \
     if (irqRequested || cyclesToHalt != 0) return -1;                                                     \
   }
-#if defined(__OPTIMIZE__)
+#if defined(__OPTIMIZE__) && !defined(PELINOR_SANITIZED_BUILD)
   // Each opcode's code ends with its own fetch and jump to the next opcode's, so that the
   // processor predicts each jump from the instruction before it, not from one shared jump.
 #define OP_LABEL(k) &&op_##k,
@@ -852,8 +861,9 @@ decoded:
 #undef OP_CODE
 #undef OP_FETCH
 #else
-  // Unoptimized builds (debugging, the sanitizers) share one jump, which they compile in
-  // far less time and memory.
+  // Unoptimized and sanitizer builds share one jump, which they compile in far less time
+  // and memory (with 256 copies of the instruction's tail, a sanitizer build of this file
+  // takes minutes and gigabytes).
   for (;;) {
     pc = REG_PC;
     cycles = fetchAndExecute<true>(map);
