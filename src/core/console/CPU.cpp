@@ -744,49 +744,23 @@ template <int kOp>
   X(0xE0) X(0xE1) X(0xE2) X(0xE3) X(0xE4) X(0xE5) X(0xE6) X(0xE7) X(0xE8) X(0xE9) X(0xEA) X(0xEB) X(0xEC) X(0xED) X(0xEE) X(0xEF) \
   X(0xF0) X(0xF1) X(0xF2) X(0xF3) X(0xF4) X(0xF5) X(0xF6) X(0xF7) X(0xF8) X(0xF9) X(0xFA) X(0xFB) X(0xFC) X(0xFD) X(0xFE) X(0xFF)
 
+// The standard instruction of opcode k into cycles. Opcodes in neither table (the twelve
+// that halt the chip) share the run-time decoding: their entry holds no instruction.
+#define OP_EXECUTE(k, m, p)                                                \
+  if constexpr (OPDATA::TABLE[k] == 255 && OPDATA::UNDOCUMENTED[k] == 255) \
+    cycles = executeDecoded(map, m, p, OPDATA::TABLE[k]);                  \
+  else                                                                     \
+    cycles = execute<k>(map, m, p, OPDATA::TABLE[k]);
+
 int CPU::executeStandard(MMAP* const map, int* const m, const int p, const int opcode) {
   const int e = OPDATA::TABLE[static_cast<size_t>(opcode)];
+  int cycles = 0;
   switch (opcode) {
-// Opcodes in neither table (the twelve that halt the chip) share the run-time decoding:
-// their entry holds no instruction.
-#define OP_CASE(k)                                                            \
-  case k:                                                                     \
-    if constexpr (OPDATA::TABLE[k] == 255 && OPDATA::UNDOCUMENTED[k] == 255) \
-      return executeDecoded(map, m, p, e);                                    \
-    else                                                                      \
-      return execute<k>(map, m, p, e);
-    OP_CASE(0x00) OP_CASE(0x01) OP_CASE(0x02) OP_CASE(0x03) OP_CASE(0x04) OP_CASE(0x05) OP_CASE(0x06) OP_CASE(0x07)
-    OP_CASE(0x08) OP_CASE(0x09) OP_CASE(0x0A) OP_CASE(0x0B) OP_CASE(0x0C) OP_CASE(0x0D) OP_CASE(0x0E) OP_CASE(0x0F)
-    OP_CASE(0x10) OP_CASE(0x11) OP_CASE(0x12) OP_CASE(0x13) OP_CASE(0x14) OP_CASE(0x15) OP_CASE(0x16) OP_CASE(0x17)
-    OP_CASE(0x18) OP_CASE(0x19) OP_CASE(0x1A) OP_CASE(0x1B) OP_CASE(0x1C) OP_CASE(0x1D) OP_CASE(0x1E) OP_CASE(0x1F)
-    OP_CASE(0x20) OP_CASE(0x21) OP_CASE(0x22) OP_CASE(0x23) OP_CASE(0x24) OP_CASE(0x25) OP_CASE(0x26) OP_CASE(0x27)
-    OP_CASE(0x28) OP_CASE(0x29) OP_CASE(0x2A) OP_CASE(0x2B) OP_CASE(0x2C) OP_CASE(0x2D) OP_CASE(0x2E) OP_CASE(0x2F)
-    OP_CASE(0x30) OP_CASE(0x31) OP_CASE(0x32) OP_CASE(0x33) OP_CASE(0x34) OP_CASE(0x35) OP_CASE(0x36) OP_CASE(0x37)
-    OP_CASE(0x38) OP_CASE(0x39) OP_CASE(0x3A) OP_CASE(0x3B) OP_CASE(0x3C) OP_CASE(0x3D) OP_CASE(0x3E) OP_CASE(0x3F)
-    OP_CASE(0x40) OP_CASE(0x41) OP_CASE(0x42) OP_CASE(0x43) OP_CASE(0x44) OP_CASE(0x45) OP_CASE(0x46) OP_CASE(0x47)
-    OP_CASE(0x48) OP_CASE(0x49) OP_CASE(0x4A) OP_CASE(0x4B) OP_CASE(0x4C) OP_CASE(0x4D) OP_CASE(0x4E) OP_CASE(0x4F)
-    OP_CASE(0x50) OP_CASE(0x51) OP_CASE(0x52) OP_CASE(0x53) OP_CASE(0x54) OP_CASE(0x55) OP_CASE(0x56) OP_CASE(0x57)
-    OP_CASE(0x58) OP_CASE(0x59) OP_CASE(0x5A) OP_CASE(0x5B) OP_CASE(0x5C) OP_CASE(0x5D) OP_CASE(0x5E) OP_CASE(0x5F)
-    OP_CASE(0x60) OP_CASE(0x61) OP_CASE(0x62) OP_CASE(0x63) OP_CASE(0x64) OP_CASE(0x65) OP_CASE(0x66) OP_CASE(0x67)
-    OP_CASE(0x68) OP_CASE(0x69) OP_CASE(0x6A) OP_CASE(0x6B) OP_CASE(0x6C) OP_CASE(0x6D) OP_CASE(0x6E) OP_CASE(0x6F)
-    OP_CASE(0x70) OP_CASE(0x71) OP_CASE(0x72) OP_CASE(0x73) OP_CASE(0x74) OP_CASE(0x75) OP_CASE(0x76) OP_CASE(0x77)
-    OP_CASE(0x78) OP_CASE(0x79) OP_CASE(0x7A) OP_CASE(0x7B) OP_CASE(0x7C) OP_CASE(0x7D) OP_CASE(0x7E) OP_CASE(0x7F)
-    OP_CASE(0x80) OP_CASE(0x81) OP_CASE(0x82) OP_CASE(0x83) OP_CASE(0x84) OP_CASE(0x85) OP_CASE(0x86) OP_CASE(0x87)
-    OP_CASE(0x88) OP_CASE(0x89) OP_CASE(0x8A) OP_CASE(0x8B) OP_CASE(0x8C) OP_CASE(0x8D) OP_CASE(0x8E) OP_CASE(0x8F)
-    OP_CASE(0x90) OP_CASE(0x91) OP_CASE(0x92) OP_CASE(0x93) OP_CASE(0x94) OP_CASE(0x95) OP_CASE(0x96) OP_CASE(0x97)
-    OP_CASE(0x98) OP_CASE(0x99) OP_CASE(0x9A) OP_CASE(0x9B) OP_CASE(0x9C) OP_CASE(0x9D) OP_CASE(0x9E) OP_CASE(0x9F)
-    OP_CASE(0xA0) OP_CASE(0xA1) OP_CASE(0xA2) OP_CASE(0xA3) OP_CASE(0xA4) OP_CASE(0xA5) OP_CASE(0xA6) OP_CASE(0xA7)
-    OP_CASE(0xA8) OP_CASE(0xA9) OP_CASE(0xAA) OP_CASE(0xAB) OP_CASE(0xAC) OP_CASE(0xAD) OP_CASE(0xAE) OP_CASE(0xAF)
-    OP_CASE(0xB0) OP_CASE(0xB1) OP_CASE(0xB2) OP_CASE(0xB3) OP_CASE(0xB4) OP_CASE(0xB5) OP_CASE(0xB6) OP_CASE(0xB7)
-    OP_CASE(0xB8) OP_CASE(0xB9) OP_CASE(0xBA) OP_CASE(0xBB) OP_CASE(0xBC) OP_CASE(0xBD) OP_CASE(0xBE) OP_CASE(0xBF)
-    OP_CASE(0xC0) OP_CASE(0xC1) OP_CASE(0xC2) OP_CASE(0xC3) OP_CASE(0xC4) OP_CASE(0xC5) OP_CASE(0xC6) OP_CASE(0xC7)
-    OP_CASE(0xC8) OP_CASE(0xC9) OP_CASE(0xCA) OP_CASE(0xCB) OP_CASE(0xCC) OP_CASE(0xCD) OP_CASE(0xCE) OP_CASE(0xCF)
-    OP_CASE(0xD0) OP_CASE(0xD1) OP_CASE(0xD2) OP_CASE(0xD3) OP_CASE(0xD4) OP_CASE(0xD5) OP_CASE(0xD6) OP_CASE(0xD7)
-    OP_CASE(0xD8) OP_CASE(0xD9) OP_CASE(0xDA) OP_CASE(0xDB) OP_CASE(0xDC) OP_CASE(0xDD) OP_CASE(0xDE) OP_CASE(0xDF)
-    OP_CASE(0xE0) OP_CASE(0xE1) OP_CASE(0xE2) OP_CASE(0xE3) OP_CASE(0xE4) OP_CASE(0xE5) OP_CASE(0xE6) OP_CASE(0xE7)
-    OP_CASE(0xE8) OP_CASE(0xE9) OP_CASE(0xEA) OP_CASE(0xEB) OP_CASE(0xEC) OP_CASE(0xED) OP_CASE(0xEE) OP_CASE(0xEF)
-    OP_CASE(0xF0) OP_CASE(0xF1) OP_CASE(0xF2) OP_CASE(0xF3) OP_CASE(0xF4) OP_CASE(0xF5) OP_CASE(0xF6) OP_CASE(0xF7)
-    OP_CASE(0xF8) OP_CASE(0xF9) OP_CASE(0xFA) OP_CASE(0xFB) OP_CASE(0xFC) OP_CASE(0xFD) OP_CASE(0xFE) OP_CASE(0xFF)
+#define OP_CASE(k)         \
+  case k:                  \
+    OP_EXECUTE(k, m, p)    \
+    return cycles;
+    OP_LIST(OP_CASE)
 #undef OP_CASE
     default: return executeDecoded(map, m, p, e);
   }
@@ -844,14 +818,10 @@ int CPU::runPlain(MMAP* const map, int& aPcBefore) {
     }                                                                                           \
     goto* labels[opcode];                                                                       \
   }
-// Opcodes in neither table (the twelve that halt the chip) share the run-time decoding.
-#define OP_CODE(k)                                                            \
-  op_##k:                                                                     \
-  if constexpr (OPDATA::TABLE[k] == 255 && OPDATA::UNDOCUMENTED[k] == 255)   \
-    cycles = executeDecoded(map, m, pc, OPDATA::TABLE[k]);                    \
-  else                                                                        \
-    cycles = execute<k>(map, m, pc, OPDATA::TABLE[k]);                        \
-  OP_AFTER()                                                                  \
+#define OP_CODE(k)   \
+  op_##k:            \
+  OP_EXECUTE(k, m, pc) \
+  OP_AFTER()         \
   OP_FETCH()
   OP_FETCH()
   OP_LIST(OP_CODE)
@@ -872,5 +842,7 @@ decoded:
 #endif
 #undef OP_AFTER
 }
+
+#undef OP_EXECUTE
 
 }  // namespace NesCore
