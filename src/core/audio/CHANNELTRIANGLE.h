@@ -32,6 +32,9 @@ class CHANNELTRIANGLE {
     stepTimers(ClockRun(&n, 1, 0, 1), [](int, int, int, int) {});
   }
 
+  // The level the sequence gives a step (0-31): down from 15 to 0, then up, times 16.
+  static int stepLevel(int step) { return step >= 0x10 ? (step & 0xF) << 4 : ((step & 0xF) ^ 0xF) << 4; }
+
   // The calls of aRun; after(cycles, timer, step, level) follows each call with the state it left.
   template <class After>
   void stepTimers(const ClockRun& aRun, After after) {
@@ -45,7 +48,7 @@ class CHANNELTRIANGLE {
           timer += period + 1;
           if (running) {
             step = (step + 1) & 0x1F;
-            if (isEnabled) level = step >= 0x10 ? (step & 0xF) << 4 : ((step & 0xF) ^ 0xF) << 4;
+            if (isEnabled) level = stepLevel(step);
           }
         }
       }

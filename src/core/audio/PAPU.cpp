@@ -375,7 +375,7 @@ int PAPU::uniformRun(int aCycles, int aCount) {
       const int d = triangle.progTimerMax + 1;
       if (d != triDivisor) setTriangleDivisor(d);
       if (triangle.linearCounter > 0 && triangle.lengthCounter > 0 && triangle.progTimerCount > 0 &&
-          triangle.progTimerCount <= d && triangle.sampleValue == stepLevel(triangle.triangleCounter))
+          triangle.progTimerCount <= d && triangle.sampleValue == CHANNELTRIANGLE::stepLevel(triangle.triangleCounter))
         phases = phaseLevels(n, true);
     }
     if (phases != nullptr) {
@@ -489,7 +489,7 @@ void PAPU::applyTriangleSteps(const ClockRun& aRun, int total) {
     };
     const PhaseLevels* phases = nullptr;
     if (aRun.length > 1 && triangle.progTimerCount > 0 && triangle.progTimerCount <= d &&
-        triangle.sampleValue == stepLevel(triangle.triangleCounter))
+        triangle.sampleValue == CHANNELTRIANGLE::stepLevel(triangle.triangleCounter))
       for (const PhaseLevels& p : phaseTables)
         if (p.divisor == d) phases = &p;
     if (aRun.length == 1 && aRun.pattern[0] > 0 && triangle.progTimerMax > 0) {
@@ -507,7 +507,7 @@ void PAPU::applyTriangleSteps(const ClockRun& aRun, int total) {
       const int step = Recip::divide(phase, d);
       triangle.triangleCounter = step;
       triangle.progTimerCount = d - (phase - step * d);
-      triangle.sampleValue = stepLevel(step);
+      triangle.sampleValue = CHANNELTRIANGLE::stepLevel(step);
     } else if (triangle.progTimerMax > 0 && triangle.progTimerCount - total > 0) {
       // No step within the run.
       int timer = triangle.progTimerCount;
@@ -538,7 +538,7 @@ void PAPU::applyTriangleSteps(const ClockRun& aRun, int total) {
         t.progTimerCount = rest + wraps * period;
         if (t.linearCounter > 0 && t.lengthCounter > 0) {
           t.triangleCounter = (t.triangleCounter + wraps) & 0x1F;
-          if (t.isEnabled) t.sampleValue = stepLevel(t.triangleCounter);
+          if (t.isEnabled) t.sampleValue = CHANNELTRIANGLE::stepLevel(t.triangleCounter);
         }
       } else {
         t.stepTimers(aRun, [](int, int, int, int) {});
@@ -589,14 +589,14 @@ int PAPU::triangleRun(const ClockRun& aRun, int& aLevel) {
   const bool running = t.linearCounter > 0 && t.lengthCounter > 0;
   const bool audible = running && t.isEnabled;
   int timer = t.progTimerCount, step = t.triangleCounter, value = t.sampleValue, level = aLevel, sum = 0;
-  if (audible && timer > 0 && timer <= d && value == stepLevel(step))
+  if (audible && timer > 0 && timer <= d && value == CHANNELTRIANGLE::stepLevel(step))
     if (const PhaseLevels* p = phaseLevels(aRun.pattern[0], aRun.count >= 4)) return trianglePhaseRun(*p, aRun, aLevel);
   const auto stepped = [&] {
     do {
       timer += d;
       if (running) step = (step + 1) & 0x1F;
     } while (timer <= 0);
-    if (audible) value = step >= 0x10 ? (step & 0xF) << 4 : ((step & 0xF) ^ 0xF) << 4;
+    if (audible) value = CHANNELTRIANGLE::stepLevel(step);
   };
   const auto call = [&](int n) {
     timer -= n;
@@ -712,7 +712,7 @@ const PAPU::PhaseLevels* PAPU::phaseLevels(int aCycles, bool aMake) {
   for (int phase = 0, step = 0; step < 32; step++)
     for (int timer = d; timer > 0; timer--, phase++) {
       const size_t i = static_cast<size_t>(phase);
-      p.level[i] = rampLevel(timer, step, stepLevel(step));
+      p.level[i] = rampLevel(timer, step, CHANNELTRIANGLE::stepLevel(step));
       p.chain[i] = p.level[i] + (phase >= aCycles ? p.chain[i - static_cast<size_t>(aCycles)] : 0);
     }
   return &p;
@@ -752,7 +752,7 @@ int PAPU::trianglePhaseRun(const PhaseLevels& aLevels, const ClockRun& aRun, int
   const int step = Recip::divide(phase, d);
   t.triangleCounter = step;
   t.progTimerCount = d - (phase - step * d);
-  t.sampleValue = stepLevel(step);
+  t.sampleValue = CHANNELTRIANGLE::stepLevel(step);
   aLevel = level[phase];
   return sum;
 }

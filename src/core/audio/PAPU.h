@@ -266,8 +266,6 @@ class PAPU {
   // triangleRun by phase, for a playing triangle whose timer is within the period and whose
   // level is its step's.
   int trianglePhaseRun(const PhaseLevels& aLevels, const ClockRun& aRun, int& aLevel);
-  // The level the sequence gives a step.
-  static int stepLevel(int step) { return step >= 0x10 ? (step & 0xF) << 4 : ((step & 0xF) ^ 0xF) << 4; }
 
   // The queued clock calls (their cycles, with any held back before) and their sum, which
   // counts the held-back run below too.
